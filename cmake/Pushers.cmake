@@ -1,0 +1,42 @@
+# Shared build settings and helpers for every target of the project.
+
+add_library(pushers_warnings INTERFACE)
+target_compile_options(pushers_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+  -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Werror)
+
+if(PUSHERS_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# pushers_library(NAME SOURCES ... [DEPS ...]): a static library of the project.
+function(pushers_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE pushers_warnings)
+endfunction()
+
+# pushers_test(NAME SOURCES ... [DEPS ...]): a GoogleTest executable registered with ctest.
+function(pushers_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main pushers_warnings)
+  target_compile_definitions(${name} PRIVATE PUSHERS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             PUSHERS_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# pushers_benchmark(NAME SOURCES ... [DEPS ...]): a Google Benchmark executable (not run by ctest).
+function(pushers_benchmark name)
+  if(NOT PUSHERS_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark pushers_warnings)
+  target_compile_definitions(${name} PRIVATE PUSHERS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

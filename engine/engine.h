@@ -1,0 +1,206 @@
+// The engine: owns the objects of the running scene, drives frames and physics steps, loads
+// scenes, and holds the platform services (physics, resources, templates, input, sound).
+//
+// One frame (tick), in this fixed order:
+//   1. clocks: frameCount + 1; deltaTime = min(frame time, maximumDeltaTime) x timeScale
+//   2. input: the input source is polled once; Input answers from that poll for the whole frame
+//   3. onStart of components not started yet (objects shown, in creation order)
+//   4. the physics steps due: the accumulator gains deltaTime; while it holds a full fixed step:
+//        a. onStart of components not started yet
+//        b. onPhysicsStep of every component, objects in creation order
+//        c. the world step: colliders take their objects' current transforms, Box2D steps
+//        d. contact deliveries: every begin, then every continue, then every end, each to the
+//           components of both objects
+//   5. the frame hooks (the front end's UI event dispatch: button clicks, drags)
+//   6. onStart of components not started yet, then onFrame of every component
+//   7. the routine phase: every routine whose wait has ended resumes, in the order started
+//   8. deferred destructions (children first, onDestroy of each), then a scene load asked for
+//      during the frame (everything not kept across scene loads is destroyed, then the scene's
+//      set-up function runs)
+// Handlers skip objects that are hidden or being destroyed. A handler that throws is logged with
+// the object's name, the handler and the message; the rest of that handler does not run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Resources;
+class Templates;
+class Input;
+class InputSource;
+class SoundPlayer;
+
+struct EngineSettings {
+  float fixedDeltaTime = 0.02f;           // seconds per physics step
+  float maximumDeltaTime = 1.0f / 3.0f;   // cap on the frame time fed to game time
+  std::string assetRoot;                  // folder of the shipped resources ("" = current folder)
+};
+
+class Engine {
+public:
+  using SceneSetup = std::function<void(Engine&)>;
+  using FrameHook = std::function<void()>;
+
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process (the last one constructed and not yet destroyed), or nullptr.
+  static Engine* current();
+
+  // --- objects
+  // Creates an empty root object (or a child of `parent`) at the origin.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Marks the object and its descendants for destruction at the end of the frame. Queries and
+  // handlers skip them from now on. Calling it twice is harmless.
+  void destroy(GameObject& object);
+  // Keeps the object's root (and all below it) alive across scene loads.
+  void keepAcrossSceneLoads(GameObject& object);
+  // Live objects (not being destroyed), in creation order; hidden ones included.
+  std::vector<GameObject*> objects() const;
+  // Live objects with this tag, in creation order (hidden ones excluded, as a game expects).
+  std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+  GameObject* findObjectWithTag(std::string_view tag) const;
+  // The first live root-or-child object with this name, shown or not.
+  GameObject* findObject(std::string_view name) const;
+  // The first component of type T on a live, shown object, in creation order.
+  template <class T>
+  T* findObjectOfType() const {
+    for (const auto& o : objects_)
+      if (!o->isBeingDestroyed() && o->activeInHierarchy())
+        if (auto* t = o->template getComponent<T>()) return t;
+    return nullptr;
+  }
+  // Every component of type T on live objects (hidden ones only with includeHidden).
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->isBeingDestroyed() || (!includeHidden && !o->activeInHierarchy())) continue;
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+
+  // --- scenes
+  void registerScene(std::string name, SceneSetup setup);
+  bool hasScene(std::string_view name) const;
+  // Asks for a scene load at the end of the current frame (or of the next frame, outside a frame).
+  // Throws for an unknown scene name.
+  void loadScene(std::string_view name);
+  // Loads a scene at once; not allowed while a frame runs.
+  void loadSceneNow(std::string_view name);
+  const std::string& activeScene() const { return activeScene_; }
+
+  // --- the loop
+  // Runs one frame of `frameSeconds` real time.
+  void tick(float frameSeconds);
+  // Runs `frames` frames of `frameSeconds` each.
+  void run(int frames, float frameSeconds);
+  // Tells every component that the application went to the background (true) or came back.
+  void pauseApplication(bool paused);
+  // Functions run at step 5 of every frame, in the order added (the front end's UI dispatch).
+  void addFrameHook(FrameHook hook) { frameHooks_.push_back(std::move(hook)); }
+  bool inFrame() const { return inFrame_; }
+
+  // --- clocks
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+
+  // --- services
+  PhysicsWorld& physics() { return *physics_; }
+  Resources& resources() { return *resources_; }
+  Templates& templates() { return *templates_; }
+  Input& input() { return *input_; }
+  // Replaces the input source (a scripted one by default) and the sound player (recording by
+  // default); the engine owns what it is given.
+  void setInputSource(std::unique_ptr<InputSource> source);
+  InputSource& inputSource() { return *inputSource_; }
+  void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
+  SoundPlayer& sound() { return *sound_; }
+  // Size of the screen (the drawn canvas) in pixels, for the camera's conversions.
+  void setScreenSize(float width, float height) { screenWidth_ = width, screenHeight_ = height; }
+  float screenWidth() const { return screenWidth_; }
+  float screenHeight() const { return screenHeight_; }
+
+  // --- for the engine's own parts
+  // Runs `f` as handler `handler` of `component` (or of the object, when component is nullptr):
+  // an exception is logged with the object's name, the handler and the message, and swallowed.
+  template <class F>
+  void guard(const GameObject* object, const Component* component, std::string_view handler, F&& f) noexcept {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      reportHandlerError(object, component, handler, e.what());
+    } catch (...) {
+      reportHandlerError(object, component, handler, "unknown exception");
+    }
+  }
+  enum class ContactPhase { Begin, Stay, End };
+  // Delivers one contact phase to the components of `self` (skipped when hidden or destroyed).
+  void deliverContact(ContactPhase phase, GameObject& self, GameObject& other);
+  // A number that changes whenever any object's transform, parent, shown state or layer changes.
+  std::uint64_t transformVersion() const { return transformVersion_; }
+  void bumpTransformVersion() { ++transformVersion_; }
+  void startRoutine(Component& owner, Routine routine);
+  void stopRoutines(const Component& owner);
+
+private:
+  friend class GameObject;
+  struct RunningRoutine {
+    Component* owner;
+    Routine routine;
+  };
+
+  void componentAdded(Component& component);
+  void startPending();
+  void physicsStep();
+  void runRoutines();
+  void destroyPending();
+  void destroyNow(GameObject& object);
+  void applySceneLoad(const std::string& name);
+  void reportHandlerError(const GameObject* object, const Component* component, std::string_view handler,
+                          std::string_view message);
+
+  EngineSettings settings_;
+  Time time_;
+  double accumulator_ = 0.0;
+  bool inFrame_ = false;
+  std::uint64_t nextObjectId_ = 1;
+  std::uint64_t transformVersion_ = 1;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  bool destructionPending_ = false;
+  std::vector<RunningRoutine> routines_;
+  std::map<std::string, SceneSetup, std::less<>> scenes_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::vector<FrameHook> frameHooks_;
+  int constructing_ = 0;                   // > 0 while a template copy is built
+  std::vector<Component*> createPending_;  // components whose onCreate waits for the copy
+  float screenWidth_ = 1080.0f;
+  float screenHeight_ = 1920.0f;
+
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Templates> templates_;
+  std::unique_ptr<InputSource> inputSource_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<SoundPlayer> sound_;
+
+  friend class Templates;
+};
+
+}  // namespace engine

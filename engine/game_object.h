@@ -1,0 +1,142 @@
+// A scene object: name, tag, layer, shown or hidden, a place in the parent-child hierarchy, a
+// transform (position, rotation about z, scale) and its components.
+//
+// Ownership: the Engine owns every object; create them with Engine::createObject or a template and
+// end them with Engine::destroy (deferred to the end of the frame). Parents do not own children:
+// the hierarchy only links objects, so reparenting moves nothing in memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject {
+public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  Engine& engine() const { return *engine_; }
+  // Unique within the engine's life, rising in creation order.
+  std::uint64_t id() const { return id_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  // Shown or hidden. A hidden object hides its children too.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+
+  // Marked by Engine::destroy; the object goes at the end of the frame and queries skip it now.
+  bool isBeingDestroyed() const { return destroying_; }
+
+  // --- hierarchy
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // Makes this a child of `parent` (nullptr: a root object), by default keeping its world position
+  // and rotation. Throws when `parent` is this object or one of its descendants.
+  void setParent(GameObject* parent, bool keepWorldTransform = true);
+  // The direct child with this name, or nullptr.
+  GameObject* findChild(std::string_view name) const;
+  // The descendant at a path of names separated by '/' ("Panel/Stars/Star1"), or nullptr.
+  GameObject* find(std::string_view path) const;
+  // True when this object is `other` or lies below it.
+  bool isDescendantOf(const GameObject& other) const;
+
+  // --- transform; positions are in world units, rotation in radians about z
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  float localRotation() const { return localRotation_; }
+  void setLocalRotation(float radians);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+  Vec3 position() const;            // world position
+  void setPosition(Vec3 world);
+  float rotation() const;           // world rotation
+  void setRotation(float radians);  // world rotation
+  Vec3 lossyScale() const;          // world scale
+  // Maps a point from this object's local space to world space.
+  Vec3 transformPoint(Vec3 local) const;
+
+  // --- components
+  // Adds a component; its onCreate runs now (or after the template copy being built is complete).
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+  }
+  // The first component of type T on this object, or nullptr.
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // The first component of type T on this object or its descendants, depth first, self first.
+  // Hidden descendants are skipped unless includeHidden.
+  template <class T>
+  T* getComponentInChildren(bool includeHidden = false) const {
+    if (!includeHidden && !active_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (GameObject* child : children_) {
+      if (auto* t = child->getComponentInChildren<T>(includeHidden)) return t;
+    }
+    return nullptr;
+  }
+  // Every component of type T on this object and its descendants, depth first (hidden ones only
+  // with includeHidden).
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeHidden = false) const {
+    std::vector<T*> out;
+    collect<T>(out, includeHidden);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+  friend class Engine;
+  GameObject(Engine& engine, std::uint64_t id, std::string name);
+  void attach(std::unique_ptr<Component> component);
+  void transformChanged();
+  template <class T>
+  void collect(std::vector<T*>& out, bool includeHidden) const {
+    if (!includeHidden && !active_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (GameObject* child : children_) child->collect<T>(out, includeHidden);
+  }
+
+  Engine* engine_;
+  std::uint64_t id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool destroying_ = false;
+  bool survivesSceneLoad_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0.0f;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+# Sources of engine/physics, added to the engine library.

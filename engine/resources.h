@@ -1,0 +1,35 @@
+// Text resources by resource path: "levels/Beginner/1" is the shipped file levels/Beginner/1.txt
+// under the asset folder.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Raised when a resource does not exist or its path is not a plain relative path.
+class ResourceError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class Resources {
+public:
+  explicit Resources(std::string root);
+
+  const std::string& root() const { return root_; }
+  void setRoot(std::string root) { root_ = std::move(root); }
+
+  // The whole text of the resource at `path` (no extension; ".txt" is added). Paths are relative,
+  // made of names separated by '/', without "." or ".." parts; anything else is refused.
+  std::string loadText(std::string_view path) const;
+  bool hasText(std::string_view path) const;
+  // The file that the resource path names (after the same checks).
+  std::string filePath(std::string_view path) const;
+
+private:
+  std::string root_;
+};
+
+}  // namespace engine

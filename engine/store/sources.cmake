@@ -1,0 +1,1 @@
+# Sources of engine/store, added to the engine library.

@@ -1,0 +1,1 @@
+# Sources of engine/ui, added to the engine library.
