@@ -2,7 +2,7 @@
 //
 // Lifecycle contract (the whole frame order is documented in engine.h):
 //   onCreate            once, when the component is added (for a template copy: after the whole copy
-//                       is built, parent before children, components in the order they were added)
+//                       is built, in the order its components were added)
 //   onStart             once, before the component's first frame or physics-step handler, in the
 //                       first frame in which its object is shown
 //   onPhysicsStep       every fixed physics step, before the world step

@@ -40,6 +40,7 @@ class Templates;
 class Input;
 class InputSource;
 class SoundPlayer;
+class KeyValueStore;
 
 struct EngineSettings {
   float fixedDeltaTime = 0.02f;           // seconds per physics step
@@ -131,6 +132,10 @@ public:
   InputSource& inputSource() { return *inputSource_; }
   void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
   SoundPlayer& sound() { return *sound_; }
+  // The persistent key-value store (set by the program or the test; throws when none is set).
+  KeyValueStore& store();
+  void setStore(std::unique_ptr<KeyValueStore> store);
+  bool hasStore() const { return static_cast<bool>(store_); }
   // Size of the screen (the drawn canvas) in pixels, for the camera's conversions.
   void setScreenSize(float width, float height) { screenWidth_ = width, screenHeight_ = height; }
   float screenWidth() const { return screenWidth_; }
@@ -169,6 +174,7 @@ private:
   void startPending();
   void physicsStep();
   void runRoutines();
+  void reapRoutines();
   void destroyPending();
   void destroyNow(GameObject& object);
   void applySceneLoad(const std::string& name);
@@ -199,6 +205,7 @@ private:
   std::unique_ptr<InputSource> inputSource_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<SoundPlayer> sound_;
+  std::unique_ptr<KeyValueStore> store_;
 
   friend class Templates;
 };

@@ -33,7 +33,8 @@ public:
   void add(std::string path, Build build);
   bool has(std::string_view path) const;
   // Copies the template into the scene at a world position and rotation, as a root object or a
-  // child of `parent`. The copy's onCreate handlers run after it is complete, parent first.
+  // child of `parent`. The copy's onCreate handlers run after it is complete, in the order the
+  // components were added.
   // Throws TemplateError when no template is registered at `path`.
   GameObject& instantiate(std::string_view path, Vec3 position, float rotation = 0.0f,
                           GameObject* parent = nullptr);

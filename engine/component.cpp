@@ -1,0 +1,28 @@
+// The base of every behaviour.
+#include "engine/component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+Engine& Component::engine() const { return object_->engine(); }
+
+void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
+
+void Component::stopAllRoutines() { engine().stopRoutines(*this); }
+
+std::string Component::typeName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                   std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+}  // namespace engine

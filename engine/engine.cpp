@@ -1,0 +1,351 @@
+// The engine: objects, the frame loop, physics steps, routines and scene loads.
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/resources.h"
+#include "engine/sound.h"
+#include "engine/store/key_value_store.h"
+#include "engine/templates.h"
+
+namespace engine {
+namespace {
+
+Engine* currentEngine = nullptr;
+
+}  // namespace
+
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      resources_(std::make_unique<Resources>(settings_.assetRoot)),
+      templates_(std::make_unique<Templates>(*this)),
+      inputSource_(std::make_unique<ScriptedInput>()),
+      input_(std::make_unique<Input>()),
+      sound_(std::make_unique<RecordingSoundPlayer>()) {
+  time_.fixedDeltaTime = settings_.fixedDeltaTime;
+  time_.maximumDeltaTime = settings_.maximumDeltaTime;
+  currentEngine = this;
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+}
+
+Engine::~Engine() {
+  // Everything goes, survivors included, with its destruction handlers.
+  for (auto& o : objects_)
+    if (!o->parent_) destroy(*o);
+  destroyPending();
+  routines_.clear();
+  objects_.clear();
+  physics_.reset();
+  if (currentEngine == this) currentEngine = nullptr;
+}
+
+Engine* Engine::current() { return currentEngine; }
+
+KeyValueStore& Engine::store() {
+  if (!store_) throw std::logic_error("no key-value store has been set on the engine");
+  return *store_;
+}
+
+void Engine::setStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+
+void Engine::setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+
+void Engine::setSoundPlayer(std::unique_ptr<SoundPlayer> player) { sound_ = std::move(player); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name))));
+  GameObject& o = *objects_.back();
+  if (parent) o.setParent(parent, false);
+  bumpTransformVersion();
+  return o;
+}
+
+void Engine::componentAdded(Component& component) {
+  if (constructing_ > 0) {
+    createPending_.push_back(&component);
+    return;
+  }
+  guard(&component.gameObject(), &component, "onCreate", [&component] { component.onCreate(); });
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroying_) return;
+  object.destroying_ = true;
+  destructionPending_ = true;
+  for (GameObject* child : object.children_) destroy(*child);
+  bumpTransformVersion();
+}
+
+void Engine::keepAcrossSceneLoads(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->survivesSceneLoad_ = true;
+}
+
+std::vector<GameObject*> Engine::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (!o->destroying_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Engine::findObjectWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findObject(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroying_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(std::string name, SceneSetup setup) { scenes_[std::move(name)] = std::move(setup); }
+
+bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void Engine::loadScene(std::string_view name) {
+  if (!hasScene(name)) throw std::invalid_argument("no scene named '" + std::string(name) + "'");
+  pendingScene_ = std::string(name);
+}
+
+void Engine::loadSceneNow(std::string_view name) {
+  if (inFrame_) throw std::logic_error("loadSceneNow during a frame; use loadScene");
+  if (!hasScene(name)) throw std::invalid_argument("no scene named '" + std::string(name) + "'");
+  applySceneLoad(std::string(name));
+}
+
+void Engine::applySceneLoad(const std::string& name) {
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->survivesSceneLoad_) destroy(*o);
+  destroyPending();
+  activeScene_ = name;
+  const auto it = scenes_.find(name);
+  guard(nullptr, nullptr, "scene set-up '" + name + "'", [&] { it->second(*this); });
+}
+
+// ---------------------------------------------------------------- the loop
+
+void Engine::tick(float frameSeconds) {
+  if (inFrame_) throw std::logic_error("Engine::tick called from inside a frame");
+  inFrame_ = true;
+  frameSeconds = std::max(frameSeconds, 0.0f);
+
+  // 1. clocks
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = frameSeconds;
+  time_.deltaTime = std::min(frameSeconds, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += static_cast<double>(time_.deltaTime);
+  time_.realtime += static_cast<double>(frameSeconds);
+
+  // 2. input
+  input_->setFrame(inputSource_->poll());
+
+  // 3. starts
+  startPending();
+
+  // 4. physics steps
+  accumulator_ += static_cast<double>(time_.deltaTime);
+  const double step = static_cast<double>(time_.fixedDeltaTime);
+  // A tiny tolerance keeps 0.1 s worth of 0.02 s steps at five steps despite rounding.
+  while (step > 0.0 && accumulator_ + 1e-9 >= step) {
+    accumulator_ -= step;
+    physicsStep();
+  }
+  if (accumulator_ < 0.0) accumulator_ = 0.0;
+
+  // 5. frame hooks (UI dispatch)
+  for (auto& hook : frameHooks_) guard(nullptr, nullptr, "frame hook", hook);
+
+  // 6. per-frame handlers
+  startPending();
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (!c->started_) continue;
+      guard(o, c, "onFrame", [c] { c->onFrame(); });
+      if (o->destroying_ || !o->activeInHierarchy()) break;
+    }
+  }
+
+  // 7. routines
+  runRoutines();
+
+  // 8. destructions and scene loads
+  destroyPending();
+  if (!pendingScene_.empty()) {
+    const std::string name = std::exchange(pendingScene_, {});
+    applySceneLoad(name);
+  }
+  inFrame_ = false;
+}
+
+void Engine::run(int frames, float frameSeconds) {
+  for (int i = 0; i < frames; ++i) tick(frameSeconds);
+}
+
+void Engine::startPending() {
+  // Components added by an onStart start in the same pass (the index loop sees new objects).
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->started_) continue;
+      c->started_ = true;
+      guard(o, c, "onStart", [c] { c->onStart(); });
+      if (o->destroying_ || !o->activeInHierarchy()) break;
+    }
+  }
+}
+
+void Engine::physicsStep() {
+  time_.inPhysicsStep = true;
+  ++time_.physicsStepCount;
+  startPending();
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (!c->started_) continue;
+      guard(o, c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
+      if (o->destroying_ || !o->activeInHierarchy()) break;
+    }
+  }
+  physics_->step(time_.fixedDeltaTime);
+  time_.inPhysicsStep = false;
+}
+
+void Engine::deliverContact(ContactPhase phase, GameObject& self, GameObject& other) {
+  static constexpr const char* names[] = {"onContactBegin", "onContactStay", "onContactEnd"};
+  const char* handler = names[static_cast<int>(phase)];
+  for (std::size_t k = 0; k < self.components_.size(); ++k) {
+    if (self.destroying_ || !self.activeInHierarchy()) return;
+    Component* c = self.components_[k].get();
+    if (!c->started_) continue;
+    guard(&self, c, handler, [&] {
+      switch (phase) {
+        case ContactPhase::Begin: c->onContactBegin(other); break;
+        case ContactPhase::Stay: c->onContactStay(other); break;
+        case ContactPhase::End: c->onContactEnd(other); break;
+      }
+    });
+  }
+}
+
+void Engine::pauseApplication(bool paused) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroying_) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      guard(o, c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
+    }
+  }
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+  if (!routine.valid()) return;
+  // Run at once up to the first wait, before it joins the list: the routine may start others.
+  guard(&owner.gameObject(), &owner, "routine", [&routine] { routine.resume(); });
+  if (!routine.done()) routines_.push_back({&owner, std::move(routine)});
+}
+
+void Engine::stopRoutines(const Component& owner) {
+  // Only marked here: the routine may be the one running now. Marked routines are reaped after
+  // the routine phase and after destructions.
+  for (auto& r : routines_)
+    if (r.owner == &owner) r.owner = nullptr;
+}
+
+void Engine::reapRoutines() {
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RunningRoutine& r) { return !r.owner || r.routine.done(); }),
+                  routines_.end());
+}
+
+void Engine::runRoutines() {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* owner = routines_[i].owner;
+    if (!owner) continue;
+    GameObject& o = owner->gameObject();
+    if (o.destroying_ || !o.activeInHierarchy()) continue;
+    if (!routines_[i].routine.due(time_.time, time_.realtime, time_.frameCount)) continue;
+    // Resuming may start routines (the vector grows); index again afterwards.
+    Routine* r = &routines_[i].routine;
+    Routine moved = std::move(*r);
+    guard(&o, owner, "routine", [&moved] { moved.resume(); });
+    routines_[i].routine = std::move(moved);
+  }
+  reapRoutines();
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::destroyPending() {
+  while (destructionPending_) {
+    destructionPending_ = false;
+    // Destruction handlers run children first; a handler may destroy more (handled by the loop).
+    std::vector<GameObject*> doomed;
+    for (auto& o : objects_)
+      if (o->destroying_) doomed.push_back(o.get());
+    std::reverse(doomed.begin(), doomed.end());
+    for (GameObject* o : doomed) destroyNow(*o);
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
+                   objects_.end());
+  }
+  reapRoutines();
+}
+
+void Engine::destroyNow(GameObject& object) {
+  for (auto& c : object.components_) {
+    Component* comp = c.get();
+    guard(&object, comp, "onDestroy", [comp] { comp->onDestroy(); });
+    stopRoutines(*comp);
+  }
+  if (object.parent_ && !object.parent_->destroying_) {
+    auto& siblings = object.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+  }
+}
+
+// ---------------------------------------------------------------- errors
+
+void Engine::reportHandlerError(const GameObject* object, const Component* component, std::string_view handler,
+                                std::string_view message) {
+  std::string line = "exception in ";
+  line += handler;
+  if (object) line += " of '" + object->name() + "'";
+  if (component) line += " (" + component->typeName() + ")";
+  line += ": ";
+  line += message;
+  Log::error(line);
+}
+
+}  // namespace engine

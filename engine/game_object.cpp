@@ -1,0 +1,153 @@
+// A scene object: hierarchy, transform and components.
+#include "engine/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/engine.h"
+
+namespace engine {
+namespace {
+
+Vec3 rotateZ(Vec3 v, float radians) {
+  if (radians == 0.0f) return v;
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+
+Vec3 unscaled(Vec3 v, Vec3 s) {
+  auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+}  // namespace
+
+GameObject::GameObject(Engine& engine, std::uint64_t id, std::string name)
+    : engine_(&engine), id_(id), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setLayer(int layer) {
+  layer_ = layer;
+  transformChanged();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  transformChanged();
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorldTransform) {
+  if (parent == parent_) return;
+  if (parent && parent->isDescendantOf(*this))
+    throw std::logic_error("cannot make '" + name_ + "' a child of its own descendant '" + parent->name_ + "'");
+  const Vec3 worldPos = position();
+  const float worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldTransform) {
+    if (parent_) {
+      const Vec3 ps = parent_->lossyScale();
+      localPosition_ = unscaled(rotateZ(worldPos - parent_->position(), -parent_->rotation()), ps);
+      localRotation_ = worldRot - parent_->rotation();
+      localScale_ = unscaled(worldScale, ps);
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = worldScale;
+    }
+  }
+  transformChanged();
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+  for (GameObject* child : children_)
+    if (child->name_ == name) return child;
+  return nullptr;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+  const GameObject* node = this;
+  std::size_t start = 0;
+  while (node && start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    node = node->findChild(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return const_cast<GameObject*>(node);
+}
+
+bool GameObject::isDescendantOf(const GameObject& other) const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o == &other) return true;
+  return false;
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  transformChanged();
+}
+
+void GameObject::setLocalRotation(float radians) {
+  localRotation_ = radians;
+  transformChanged();
+}
+
+void GameObject::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  transformChanged();
+}
+
+Vec3 GameObject::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->transformPoint(localPosition_);
+}
+
+Vec3 GameObject::transformPoint(Vec3 local) const {
+  // Parents are shallow (a board piece is at most three levels deep), so walk them each time.
+  return position() + rotateZ(scaled(local, lossyScale()), rotation());
+}
+
+void GameObject::setPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+  } else {
+    localPosition_ = unscaled(rotateZ(world - parent_->position(), -parent_->rotation()), parent_->lossyScale());
+  }
+  transformChanged();
+}
+
+float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+
+void GameObject::setRotation(float radians) {
+  localRotation_ = parent_ ? radians - parent_->rotation() : radians;
+  transformChanged();
+}
+
+Vec3 GameObject::lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  components_.push_back(std::move(component));
+  engine_->componentAdded(*components_.back());
+}
+
+void GameObject::transformChanged() { engine_->bumpTransformVersion(); }
+
+}  // namespace engine

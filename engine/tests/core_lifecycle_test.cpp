@@ -1,0 +1,202 @@
+// The handler contract: order within a frame and a physics step, starts, deferred destruction,
+// scene loads, survivors, and a throwing handler kept from stopping the loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+// Records every handler it receives into a shared journal, as "name:handler".
+class Recorder : public engine::Component {
+public:
+  Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  void onCreate() override { note("create"); }
+  void onStart() override { note("start"); }
+  void onFrame() override { note("frame"); }
+  void onPhysicsStep() override { note("step"); }
+  void onDestroy() override { note("destroy"); }
+  void onApplicationPause(bool paused) override { note(paused ? "pause" : "resume"); }
+
+private:
+  void note(const char* what) { journal_.push_back(name_ + ":" + what); }
+  std::vector<std::string>& journal_;
+  std::string name_;
+};
+
+class Quiet : public ::testing::Test {
+protected:
+  Quiet() { engine::Log::setEchoToStderr(false); }
+  ~Quiet() override { engine::Log::setEchoToStderr(true); }
+};
+
+using Lifecycle = Quiet;
+
+TEST_F(Lifecycle, OneFrameRunsStartsThenPhysicsStepsThenFrameHandlersInCreationOrder) {
+  std::vector<std::string> j;  // outlives the engine, whose end runs onDestroy
+  Engine e;
+  e.createObject("a").addComponent<Recorder>(j, "a");
+  e.createObject("b").addComponent<Recorder>(j, "b");
+  e.addFrameHook([&] { j.push_back("hook"); });
+  // 0.05 s at a 0.02 s step: two physics steps, 0.01 s carried over.
+  e.tick(0.05f);
+  const std::vector<std::string> expected{"a:create", "b:create", "a:start", "b:start", "a:step", "b:step",
+                                          "a:step",   "b:step",   "hook",    "a:frame", "b:frame"};
+  EXPECT_EQ(j, expected);
+  j.clear();
+  e.tick(0.01f);  // the carried 0.01 s completes one more step
+  EXPECT_EQ(j, (std::vector<std::string>{"a:step", "b:step", "hook", "a:frame", "b:frame"}));
+}
+
+TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeWithACapOnTheFrameTime) {
+  struct Case {
+    float timeScale;
+    float frame;
+    int frames;
+    std::int64_t steps;
+  };
+  const Case cases[] = {
+      {1.0f, 1.0f / 60.0f, 60, 50},  // one second of frames
+      {1.0f, 0.25f, 4, 50},          // slow frames: 12.5 steps each
+      {0.0f, 0.25f, 4, 0},           // paused
+      {0.5f, 0.02f, 10, 5},          // half speed
+      {1.0f, 5.0f, 1, 16},           // a 5 s stall is cut to 1/3 s
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.time().timeScale = c.timeScale;
+    e.run(c.frames, c.frame);
+    EXPECT_EQ(e.time().physicsStepCount, c.steps) << "scale " << c.timeScale << ", frame " << c.frame;
+  }
+}
+
+TEST_F(Lifecycle, ObjectsCreatedDuringAFrameStartBeforeTheirFirstHandler) {
+  std::vector<std::string> j;  // outlives the engine, whose end runs onDestroy
+  Engine e;
+  struct Spawner : engine::Component {
+    std::vector<std::string>* journal;
+    bool spawned = false;
+    void onFrame() override {
+      if (spawned) return;
+      spawned = true;
+      engine().createObject("late").addComponent<Recorder>(*journal, "late");
+    }
+  };
+  e.createObject("spawner").addComponent<Spawner>().journal = &j;
+  e.tick(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"late:create"}));
+  j.clear();
+  e.tick(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"late:start", "late:step", "late:frame"}));
+}
+
+TEST_F(Lifecycle, HiddenObjectsAndTheirChildrenGetNoHandlersAndStartWhenShown) {
+  std::vector<std::string> j;  // outlives the engine, whose end runs onDestroy
+  Engine e;
+  GameObject& parent = e.createObject("parent");
+  GameObject& child = e.createObject("child", &parent);
+  child.addComponent<Recorder>(j, "child");
+  parent.setActive(false);
+  j.clear();
+  e.tick(0.02f);
+  EXPECT_TRUE(j.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  parent.setActive(true);
+  e.tick(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"child:start", "child:step", "child:frame"}));
+}
+
+TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+  std::vector<std::string> j;  // outlives the engine, whose end runs onDestroy
+  Engine e;
+  GameObject& root = e.createObject("root");
+  root.setTag("BOARD");
+  GameObject& child = e.createObject("child", &root);
+  child.setTag("BOARD");
+  root.addComponent<Recorder>(j, "root");
+  child.addComponent<Recorder>(j, "child");
+  struct Killer : engine::Component {
+    GameObject* target = nullptr;
+    std::size_t seenAfter = 99;
+    void onFrame() override {
+      engine().destroy(*target);
+      seenAfter = engine().findObjectsWithTag("BOARD").size();
+    }
+  };
+  auto& killer = e.createObject("killer").addComponent<Killer>();
+  killer.target = &root;
+  e.tick(0.0f);
+  // Queries skip the doomed objects at once; their handlers after the kill do not run; the
+  // destruction handlers run at the end of the frame, children first.
+  EXPECT_EQ(killer.seenAfter, 0u);
+  EXPECT_EQ(j, (std::vector<std::string>{"root:create", "child:create", "root:start", "child:start", "root:frame",
+                                         "child:frame", "child:destroy", "root:destroy"}));
+  EXPECT_EQ(e.findObject("root"), nullptr);
+  EXPECT_EQ(e.findObject("child"), nullptr);
+}
+
+TEST_F(Lifecycle, ASceneLoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
+  std::vector<std::string> j;  // outlives the engine, whose end runs onDestroy
+  Engine e;
+  e.registerScene("First", [&](Engine& en) {
+    en.createObject("scenery").addComponent<Recorder>(j, "scenery");
+    GameObject& keeper = en.createObject("keeper");
+    keeper.addComponent<Recorder>(j, "keeper");
+    en.keepAcrossSceneLoads(keeper);
+  });
+  e.registerScene("Second", [&](Engine& en) { en.createObject("second").addComponent<Recorder>(j, "second"); });
+  e.loadSceneNow("First");
+  EXPECT_EQ(e.activeScene(), "First");
+  struct Loader : engine::Component {
+    void onFrame() override { engine().loadScene("Second"); }
+  };
+  e.findObject("scenery")->addComponent<Loader>();
+  j.clear();
+  e.tick(0.0f);
+  EXPECT_EQ(e.activeScene(), "Second");
+  EXPECT_EQ(j, (std::vector<std::string>{"scenery:start", "keeper:start", "scenery:frame", "keeper:frame",
+                                         "scenery:destroy", "second:create"}));
+  EXPECT_NE(e.findObject("keeper"), nullptr);
+  EXPECT_EQ(e.findObject("scenery"), nullptr);
+  EXPECT_THROW(e.loadScene("Nowhere"), std::invalid_argument);
+}
+
+TEST_F(Lifecycle, ApplicationPauseAndResumeReachEveryComponent) {
+  std::vector<std::string> j;  // outlives the engine, whose end runs onDestroy
+  Engine e;
+  e.createObject("a").addComponent<Recorder>(j, "a");
+  j.clear();
+  e.pauseApplication(true);
+  e.pauseApplication(false);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:pause", "a:resume"}));
+}
+
+TEST_F(Lifecycle, AThrowingHandlerIsLoggedWithObjectAndHandlerAndTheLoopGoesOn) {
+  Engine e;
+  engine::LogCapture log;
+  struct Thrower : engine::Component {
+    int after = 0;
+    void onFrame() override {
+      throw std::runtime_error("no text resource at 'levels/Nowhere/1'");
+      // not reached: the rest of the handler does not run
+    }
+  };
+  struct Counter : engine::Component {
+    int frames = 0;
+    void onFrame() override { ++frames; }
+  };
+  e.createObject("Loader").addComponent<Thrower>();
+  auto& counter = e.createObject("other").addComponent<Counter>();
+  e.run(3, 0.02f);
+  EXPECT_EQ(counter.frames, 3);
+  EXPECT_EQ(log.count("exception in onFrame of 'Loader'"), 3);
+  EXPECT_TRUE(log.contains("no text resource at 'levels/Nowhere/1'"));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Objects: hierarchy and transforms, lookups, templates, queries, text resources, input and camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/resources.h"
+#include "engine/templates.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Vec3;
+
+void expectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-5f);
+  EXPECT_NEAR(a.y, b.y, 1e-5f);
+  EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+TEST(Objects, ChildrenFollowTheirParentAndReparentingKeepsTheWorldPosition) {
+  Engine e;
+  GameObject& tip = e.createObject("tip");
+  tip.setPosition({2.0f, 3.0f, 0.0f});
+  GameObject& block = e.createObject("block");
+  block.setPosition({3.0f, 3.0f, 0.0f});
+  block.setParent(&tip);  // a block starts riding on an arm tip
+  expectNear(block.localPosition(), {1.0f, 0.0f, 0.0f});
+  tip.setPosition({2.5f, 3.0f, 0.0f});
+  expectNear(block.position(), {3.5f, 3.0f, 0.0f});
+  block.setParent(nullptr);  // drops off where it is
+  expectNear(block.position(), {3.5f, 3.0f, 0.0f});
+  tip.setPosition({0.0f, 0.0f, 0.0f});
+  expectNear(block.position(), {3.5f, 3.0f, 0.0f});
+  EXPECT_THROW(tip.setParent(&tip), std::logic_error);
+}
+
+TEST(Objects, RotatedParentsRotateTheirChildren) {
+  Engine e;
+  GameObject& origin = e.createObject("origin");
+  origin.setPosition({1.0f, 1.0f, 0.0f});
+  origin.setRotation(std::numbers::pi_v<float> / 2.0f);
+  GameObject& arm = e.createObject("arm", &origin);
+  arm.setLocalPosition({1.0f, 0.0f, 0.0f});
+  expectNear(arm.position(), {1.0f, 2.0f, 0.0f});
+  EXPECT_NEAR(arm.rotation(), std::numbers::pi_v<float> / 2.0f, 1e-6f);
+}
+
+TEST(Objects, ChildrenAreFoundByNameAndByPath) {
+  Engine e;
+  GameObject& panel = e.createObject("WinPanel");
+  GameObject& stars = e.createObject("Stars", &panel);
+  GameObject& star = e.createObject("Star2", &stars);
+  EXPECT_EQ(panel.findChild("Stars"), &stars);
+  EXPECT_EQ(panel.find("Stars/Star2"), &star);
+  EXPECT_EQ(panel.find("Stars/Star9"), nullptr);
+  EXPECT_EQ(panel.find("Star2"), nullptr);  // not a direct child
+}
+
+struct Marker : engine::Component {
+  int value = 0;
+  int createdWith = -1;
+  void onCreate() override { createdWith = value; }
+};
+
+TEST(Objects, TemplatesAreCopiedWithChildrenAndComponentsAndCreateWhenComplete) {
+  Engine e;
+  e.templates().add("other/Block 1", [](GameObject& root) {
+    root.setTag("BLOCK");
+    root.addComponent<Marker>().value = 7;  // set after adding: onCreate must still see 7
+    GameObject& up = root.engine().createObject("PointUp", &root);
+    up.setLocalPosition({0.0f, 0.49f, 0.0f});
+  });
+  GameObject& a = e.templates().instantiate("other/Block 1", {2.0f, 4.0f, 0.0f});
+  GameObject& b = e.templates().instantiate("other/Block 1", {3.0f, 4.0f, 0.0f});
+  EXPECT_EQ(a.name(), "Block 1");
+  EXPECT_TRUE(a.compareTag("BLOCK"));
+  EXPECT_EQ(a.getComponent<Marker>()->createdWith, 7);
+  expectNear(a.findChild("PointUp")->position(), {2.0f, 4.49f, 0.0f});
+  EXPECT_NE(a.getComponent<Marker>(), b.getComponent<Marker>());
+  EXPECT_THROW(e.templates().instantiate("other/Nothing 1", {}), engine::TemplateError);
+}
+
+TEST(Objects, QueriesSkipHiddenAndDoomedObjects) {
+  Engine e;
+  GameObject& a = e.createObject("a");
+  a.setTag("Target");
+  a.addComponent<Marker>().value = 1;
+  GameObject& b = e.createObject("b");
+  b.setTag("Target");
+  b.addComponent<Marker>().value = 2;
+  GameObject& parent = e.createObject("p");
+  GameObject& c = e.createObject("c", &parent);
+  c.addComponent<Marker>().value = 3;
+  parent.setActive(false);
+  EXPECT_EQ(e.findObjectsWithTag("Target").size(), 2u);
+  EXPECT_EQ(e.findObjectOfType<Marker>()->value, 1);
+  EXPECT_EQ(e.findObjectsOfType<Marker>().size(), 2u);
+  EXPECT_EQ(e.findObjectsOfType<Marker>(true).size(), 3u);
+  EXPECT_EQ(parent.getComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(parent.getComponentInChildren<Marker>(true)->value, 3);
+  e.destroy(a);
+  EXPECT_EQ(e.findObjectOfType<Marker>()->value, 2);
+  EXPECT_EQ(e.findObjectsWithTag("Target").size(), 1u);
+}
+
+TEST(Resources, TextResourcesAreFilesUnderTheAssetFolderAndPathsStayInside) {
+  const auto root = std::filesystem::temp_directory_path() / "pushers-resources-test";
+  std::filesystem::create_directories(root / "levels" / "Beginner");
+  std::ofstream(root / "levels" / "Beginner" / "1.txt") << "3\n";
+  engine::Resources r(root.string());
+  EXPECT_EQ(r.loadText("levels/Beginner/1"), "3\n");
+  EXPECT_THROW(r.loadText("levels/Beginner/2"), engine::ResourceError);
+  for (const char* bad : {"../etc/passwd", "/etc/passwd", "levels//1", "levels/./1", "", "levels/"})
+    EXPECT_THROW(r.loadText(bad), engine::ResourceError) << bad;
+  std::filesystem::remove_all(root);
+}
+
+TEST(Input, TheScriptedSourceFeedsOneFrameAtATimeThroughTheCamera) {
+  Engine e;
+  e.setScreenSize(1080.0f, 1920.0f);
+  GameObject& camObject = e.createObject("Main Camera");
+  camObject.setTag("MainCamera");
+  camObject.setPosition({2.5f, 3.5f, -10.0f});
+  auto& cam = camObject.addComponent<engine::Camera>();
+  cam.orthographicSize = 8.0f;
+  auto& script = dynamic_cast<engine::ScriptedInput&>(e.inputSource());
+  const engine::Vec2 screen = cam.worldToScreen({4.0f, 1.0f, 0.0f});
+  script.tap(screen);
+  e.tick(0.02f);
+  EXPECT_TRUE(e.input().pointerWentDown());
+  expectNear(engine::Camera::main(e)->screenToWorld(e.input().pointerPosition()), {4.0f, 1.0f, 0.0f});
+  e.tick(0.02f);
+  EXPECT_FALSE(e.input().pointerWentDown());
+  script.holdBack();
+  e.tick(0.02f);
+  EXPECT_TRUE(e.input().backKeyHeld());
+}
+
+}  // namespace
