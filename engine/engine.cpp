@@ -9,7 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/resources.h"
 #include "engine/sound.h"
-#include "engine/store/key_value_store.h"
+#include "engine/store/memory_key_value_store.h"
 #include "engine/templates.h"
 
 namespace engine {
@@ -25,7 +25,8 @@ Engine::Engine(EngineSettings settings)
       templates_(std::make_unique<Templates>(*this)),
       inputSource_(std::make_unique<ScriptedInput>()),
       input_(std::make_unique<Input>()),
-      sound_(std::make_unique<RecordingSoundPlayer>()) {
+      sound_(std::make_unique<RecordingSoundPlayer>()),
+      store_(std::make_unique<MemoryKeyValueStore>()) {
   time_.fixedDeltaTime = settings_.fixedDeltaTime;
   time_.maximumDeltaTime = settings_.maximumDeltaTime;
   currentEngine = this;
@@ -45,12 +46,11 @@ Engine::~Engine() {
 
 Engine* Engine::current() { return currentEngine; }
 
-KeyValueStore& Engine::store() {
-  if (!store_) throw std::logic_error("no key-value store has been set on the engine");
-  return *store_;
-}
+KeyValueStore& Engine::store() { return *store_; }
 
-void Engine::setStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+void Engine::setStore(std::unique_ptr<KeyValueStore> store) {
+  store_ = store ? std::move(store) : std::make_unique<MemoryKeyValueStore>();
+}
 
 void Engine::setInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
 
@@ -234,6 +234,8 @@ void Engine::physicsStep() {
       if (o->destroying_ || !o->activeInHierarchy()) break;
     }
   }
+  // Objects made by the step handlers start before their first contacts are delivered.
+  startPending();
   physics_->step(time_.fixedDeltaTime);
   time_.inPhysicsStep = false;
 }

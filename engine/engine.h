@@ -7,7 +7,8 @@
 //   3. onStart of components not started yet (objects shown, in creation order)
 //   4. the physics steps due: the accumulator gains deltaTime; while it holds a full fixed step:
 //        a. onStart of components not started yet
-//        b. onPhysicsStep of every component, objects in creation order
+//        b. onPhysicsStep of every component, objects in creation order, then the starts of
+//           components that those handlers created
 //        c. the world step: colliders take their objects' current transforms, Box2D steps
 //        d. contact deliveries: every begin, then every continue, then every end, each to the
 //           components of both objects
@@ -132,10 +133,9 @@ public:
   InputSource& inputSource() { return *inputSource_; }
   void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
   SoundPlayer& sound() { return *sound_; }
-  // The persistent key-value store (set by the program or the test; throws when none is set).
+  // The persistent key-value store: an in-memory one until the program sets the real one.
   KeyValueStore& store();
   void setStore(std::unique_ptr<KeyValueStore> store);
-  bool hasStore() const { return static_cast<bool>(store_); }
   // Size of the screen (the drawn canvas) in pixels, for the camera's conversions.
   void setScreenSize(float width, float height) { screenWidth_ = width, screenHeight_ = height; }
   float screenWidth() const { return screenWidth_; }

@@ -18,6 +18,24 @@
 
 namespace engine {
 
+class GameObject;
+
+// A reference to an object that turns into nullptr once the object is freed (at the end of the
+// frame in which it was destroyed); for references that may outlive what they name.
+class ObjectRef {
+public:
+  ObjectRef() = default;
+  ObjectRef(GameObject* object);  // NOLINT: implicit, as assigning a plain pointer reads naturally
+  GameObject* get() const { return life_.expired() ? nullptr : object_; }
+  explicit operator bool() const { return get() != nullptr; }
+  GameObject* operator->() const { return get(); }
+  friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.get() == b.get(); }
+
+private:
+  GameObject* object_ = nullptr;
+  std::weak_ptr<const int> life_;
+};
+
 class GameObject {
 public:
   GameObject(const GameObject&) = delete;
@@ -112,6 +130,7 @@ public:
 
 private:
   friend class Engine;
+  friend class ObjectRef;
   GameObject(Engine& engine, std::uint64_t id, std::string name);
   void attach(std::unique_ptr<Component> component);
   void transformChanged();
@@ -137,6 +156,11 @@ private:
   float localRotation_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);  // watched by ObjectRef
 };
+
+inline ObjectRef::ObjectRef(GameObject* object) : object_(object) {
+  if (object) life_ = object->life_;
+}
 
 }  // namespace engine

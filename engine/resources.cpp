@@ -27,6 +27,7 @@ Resources::Resources(std::string root) : root_(std::move(root)) {}
 
 std::string Resources::filePath(std::string_view path) const {
   if (!plainRelativePath(path)) throw ResourceError("not a resource path: '" + std::string(path) + "'");
+  if (const auto it = mapped_.find(path); it != mapped_.end()) return it->second;
   std::string file = root_.empty() ? std::string() : root_ + "/";
   file += path;
   file += ".txt";

@@ -2,6 +2,7 @@
 // under the asset folder.
 #pragma once
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,9 +28,12 @@ public:
   bool hasText(std::string_view path) const;
   // The file that the resource path names (after the same checks).
   std::string filePath(std::string_view path) const;
+  // Serves the resource at `path` from `file` instead (a level file chosen on a command line).
+  void mapFile(std::string path, std::string file) { mapped_[std::move(path)] = std::move(file); }
 
 private:
   std::string root_;
+  std::map<std::string, std::string, std::less<>> mapped_;
 };
 
 }  // namespace engine

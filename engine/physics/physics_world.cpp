@@ -1,23 +1,60 @@
-// Placeholder until the Box2D world lands: no colliders, no contacts.
+// 2D physics on Box2D: the collider bodies, the contact tracker and the queries put together.
 #include "engine/physics/physics_world.h"
 
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_bodies.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_queries.h"
 
 namespace engine {
 
-struct PhysicsWorld::Impl {};
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& engine) : bodies(engine), contacts(engine) {}
+  ColliderBodies bodies;
+  ContactTracker contacts;
 
-PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
+  void unregister(PhysicsWorld& world, Collider& collider, bool deliver) {
+    if (!collider.body || collider.world != &world) return;
+    auto& record = *static_cast<ColliderBody*>(collider.body);
+    collider.body = nullptr;
+    collider.world = nullptr;
+    contacts.removed(record, deliver);
+    bodies.remove(record);
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
 PhysicsWorld::~PhysicsWorld() = default;
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec2, Vec2, float, LayerMask) { return std::nullopt; }
-Collider* PhysicsWorld::overlapPoint(Vec2, LayerMask) { return nullptr; }
-void PhysicsWorld::step(float) {}
-void PhysicsWorld::add(Collider&) {}
-void PhysicsWorld::remove(Collider&) {}
 
-void Collider::onCreate() { engine().physics().add(*this); }
-void Collider::onDestroy() { engine().physics().remove(*this); }
-Collider::~Collider() = default;
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float length, LayerMask mask) {
+  const float norm = direction.length();
+  if (!(norm > 0.0f) || !(length > 0.0f)) return std::nullopt;
+  impl_->bodies.sync();
+  const Vec2 end = origin + direction * (length / norm);
+  return castRay(impl_->bodies.world(), {origin.x, origin.y}, {end.x, end.y}, length, mask);
+}
+
+Collider* PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask) {
+  impl_->bodies.sync();
+  return colliderAt(impl_->bodies.world(), {point.x, point.y}, mask);
+}
+
+void PhysicsWorld::step(float) {
+  impl_->bodies.sync();
+  impl_->bodies.step();
+  impl_->contacts.update(impl_->bodies.world());
+}
+
+void PhysicsWorld::add(Collider& collider) {
+  if (collider.body) return;
+  collider.body = &impl_->bodies.add(collider);
+  collider.world = this;
+}
+
+void PhysicsWorld::remove(Collider& collider) { impl_->unregister(*this, collider, true); }
+
+void PhysicsWorld::drop(Collider& collider) { impl_->unregister(*this, collider, false); }
 
 }  // namespace engine

@@ -1,5 +1,38 @@
 // 2D physics on Box2D: box trigger colliders that follow their objects, trigger contacts delivered
 // as begin / continue / end, ray casts and point queries.
+//
+// Bodies. Every Collider has a Box2D body of its own (dynamic, no gravity, never sleeping, one
+// sensor box), created when the collider is created and removed when it is destroyed. Box2D never
+// moves a body: the bodies take their objects' world transforms (see collider.h for the box) at
+// the start of every query and every world step, so both see every change that handlers made
+// earlier, in the same physics step too. The sync is skipped while Engine::transformVersion() is
+// unchanged (only edited `size` / `offset` fields are then looked at), and bodies whose box did
+// not change are left alone. Colliders of hidden objects, or of objects being destroyed, have
+// their bodies disabled: no contacts, not seen by queries.
+//
+// Contacts. Two colliders touch when Box2D's overlap test says so; each box carries Box2D's skin
+// of 0.01, so two boxes closer than 0.02 already touch. Layers do not filter contacts, and two
+// colliders on the same object never touch. After each world step the touching pairs are compared
+// with those of the step before:
+//   begin     the pair touches now and did not at the previous step (so a pair begins in the
+//             very step in which the transforms first overlap; a jump past a collider without an
+//             overlap at any step gives no contact)
+//   continue  the pair touched at the previous step and touches now (from the step after begin)
+//   end       the pair touched at the previous step and does not now
+// Deliveries: all begins, then all continues, then all ends; within each phase the pairs in
+// creation order of their colliders (the older collider of a pair first, then by the newer); each
+// pair goes to the handlers of both objects, the older collider's object first, through
+// Engine::deliverContact. An object hidden or destroyed during the deliveries gets no further
+// deliveries (the other object of its pairs still gets them). Handlers may move, reparent, hide,
+// create and destroy objects and run queries; that takes effect at the next query or step.
+// A collider removed (its object freed at the end of a frame) while one of its pairs is open ends
+// that pair at once, in the destruction phase: the other object gets its end, the gone one none.
+//
+// Ray casts ignore the skin, see trigger colliders, and never report a collider that contains the
+// ray's origin (boundary included): the ray starts inside it and never enters it. Point queries
+// ignore the skin too and count a point on the boundary as inside.
+//
+// Not re-entrant with Box2D: the world step runs with no handler inside it (deliveries come after).
 #pragma once
 
 #include <memory>
@@ -28,19 +61,27 @@ public:
 
   // The first collider on a layer of `mask` that the ray from `origin` along `direction` (need not
   // be normalised) meets within `length`; trigger colliders included. A collider that contains the
-  // origin is not reported (the ray starts inside it and never enters it).
+  // origin is not reported (the ray starts inside it and never enters it). Of colliders entered at
+  // the same distance, the one a point query would choose. No hit for a zero direction or a length
+  // of 0 or less. Allocates nothing.
   std::optional<RaycastHit> raycast(Vec2 origin, Vec2 direction, float length,
                                     LayerMask mask = LayerMask::all());
   // The collider on a layer of `mask` that contains `point`; of several, the one with the highest
-  // sortingOrder, then the one created last.
+  // sortingOrder, then the one created last. Allocates nothing.
   Collider* overlapPoint(Vec2 point, LayerMask mask = LayerMask::all());
 
   // --- for the engine
-  // One world step of `dt` seconds: colliders take their objects' transforms, Box2D steps, and
-  // the contacts that began, continue and ended are delivered through Engine::deliverContact.
+  // One world step: colliders take their objects' transforms, Box2D tests the overlaps, and the
+  // contacts that began, continue and ended are delivered through Engine::deliverContact. `dt` is
+  // not needed: nothing moves under Box2D.
   void step(float dt);
+  // Registers a collider (Collider::onCreate): its body is created at its object's transform.
   void add(Collider& collider);
+  // Unregisters a collider (Collider::onDestroy): its open contacts end, delivered to the other
+  // objects only; its body goes. Harmless for a collider not registered.
   void remove(Collider& collider);
+  // As remove, without deliveries (a collider destroyed without its onDestroy).
+  void drop(Collider& collider);
 
 private:
   struct Impl;

@@ -1,0 +1,83 @@
+// A puzzle played headless through the real puzzle scene: the engine, the real physics and the
+// real store, taps sent as pointer-downs at cells' screen positions, the board run to rest after
+// each tap, and the board read back as cells. Used by pushers-sim, the cross-check and the
+// replay of stored solutions.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace board {
+
+struct Cell {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(Cell, Cell) = default;
+};
+
+// An extended arm: its pusher's cell and its tip's cell.
+struct ArmState {
+  Cell pusher;
+  Cell tip;
+  friend bool operator==(const ArmState&, const ArmState&) = default;
+};
+
+// The board at rest, as cells: rows[y][x] is "@" wall, "T" block, "v" ">" "<" "^" pusher, "="
+// a cell covered by an extended arm's body or tip, "." anything else.
+struct BoardSnapshot {
+  std::string rows[8][6];
+  std::vector<ArmState> arms;  // sorted by pusher cell
+  // The board as 8 lines, top row first, tokens separated by one space.
+  std::vector<std::string> lines() const;
+};
+
+struct SessionOptions {
+  bool challenge = true;         // challenge mode, else relaxed
+  float frameTime = 1.0f / 60.0f;
+  float restCap = 30.0f;         // seconds of game time a tap may take to come to rest
+  std::string assetRoot;         // shipped resources (level files); "" = current folder
+};
+
+class PuzzleSession {
+public:
+  // Opens the puzzle scene on `levelFile` (a file path); the file is read through the engine's
+  // text resources. When the file lies at <assets>/levels/<difficulty>/<n>.txt it plays as that
+  // puzzle; otherwise as puzzle 1 of "Beginner". `store` is the persistent store to use.
+  PuzzleSession(const std::string& levelFile, std::unique_ptr<engine::KeyValueStore> store, SessionOptions options = {});
+  ~PuzzleSession();
+
+  // Sends a tap on cell (x, y) and runs the board to rest. Returns whether it counted a move.
+  // Throws when the board does not come to rest within the cap.
+  bool tap(Cell cell);
+  // True when the board is at rest: no arm requested, extending, stopping or returning, and no
+  // piece riding or waiting for its ride's release.
+  bool atRest() const;
+
+  BoardSnapshot snapshot() const;
+  int moves() const;
+  int budget() const;
+  bool won() const;
+  int gold() const;
+  // Stars stored for the puzzle (0 without a win or in relaxed mode).
+  int stars() const;
+  engine::Engine& engine() { return *engine_; }
+  const std::string& difficulty() const { return difficulty_; }
+  int puzzle() const { return puzzle_; }
+
+private:
+  void runFrames(int frames);
+  std::unique_ptr<engine::Engine> engine_;
+  SessionOptions options_;
+  std::string difficulty_;
+  int puzzle_ = 1;
+};
+
+}  // namespace board

@@ -1,0 +1,28 @@
+// A key-value store that lives in memory only: the engine's default, the fallback when the data
+// folder cannot be used, and the store of most tests.
+#pragma once
+
+#include "engine/store/key_value_store.h"
+#include "engine/store/value_table.h"
+
+namespace engine {
+
+class MemoryKeyValueStore final : public KeyValueStore {
+public:
+  std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override {
+    return values_.getInt(key, fallback);
+  }
+  void setInt(std::string_view key, std::int32_t value) override { values_.setInt(key, value); }
+  std::string getString(std::string_view key, std::string_view fallback = {}) const override {
+    return values_.getString(key, fallback);
+  }
+  void setString(std::string_view key, std::string_view value) override { values_.setString(key, value); }
+  bool hasKey(std::string_view key) const override { return values_.contains(key); }
+  // Nothing to save: the values end with the process.
+  void save() override {}
+
+private:
+  ValueTable values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Opens the game's persistent key-value store in its data folder.
+#include "engine/store/open_store.h"
+
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/store/folder_lock.h"
+#include "engine/store/memory_key_value_store.h"
+#include "engine/store/sqlite_key_value_store.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<KeyValueStore> inMemory(const fs::path& dataDir, const std::string& reason) {
+  Log::warning("cannot keep progress in the data folder " + dataDir.string() + " (" + reason +
+               "); progress will not be saved in this session");
+  return std::make_unique<MemoryKeyValueStore>();
+}
+
+std::string timestampNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames `file` (and the WAL and shared-memory files that belong to it) to a free name next to
+// it; returns the new name of the file. Throws std::filesystem::filesystem_error.
+fs::path setAside(const fs::path& file) {
+  const std::string base = file.string() + ".damaged-" + timestampNow();
+  fs::path kept = base;
+  for (int n = 2; fs::exists(kept) || fs::exists(kept.string() + "-wal"); ++n) kept = base + "-" + std::to_string(n);
+  fs::rename(file, kept);
+  for (const char* companion : {"-wal", "-shm"}) {
+    const fs::path from = file.string() + companion;
+    if (fs::exists(from)) fs::rename(from, kept.string() + companion);
+  }
+  return kept;
+}
+
+std::unique_ptr<SqliteKeyValueStore> openLocked(const fs::path& file, FolderLock& lock) {
+  auto store = std::make_unique<SqliteKeyValueStore>(file);
+  store->keepLock(std::move(lock));
+  return store;
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> openPersistentStore(const fs::path& dataDir) {
+  const fs::path file = dataDir / kStoreFileName;
+  FolderLock lock;
+  try {
+    fs::create_directories(dataDir);
+    lock = FolderLock::acquire(dataDir / kStoreLockFileName);
+  } catch (const FolderLockBusy&) {
+    const std::string message = "the data folder " + dataDir.string() +
+                                " is in use by another running game; close that one first or start this "
+                                "one with another --data-dir";
+    Log::error(message);
+    throw StoreInUseError(message);
+  } catch (const std::exception& error) {
+    return inMemory(dataDir, error.what());
+  }
+
+  try {
+    return openLocked(file, lock);
+  } catch (const SqliteError& error) {
+    if (!error.damagedFile()) return inMemory(dataDir, error.what());
+    fs::path kept;
+    try {
+      kept = setAside(file);
+      auto store = openLocked(file, lock);
+      Log::warning("the progress file " + file.string() + " was not a valid database (" + error.what() +
+                   "); it was kept as " + kept.string() + " and a fresh progress file was started");
+      return store;
+    } catch (const std::exception& again) {
+      return inMemory(dataDir, std::string(error.what()) + "; then: " + again.what());
+    }
+  }
+}
+
+}  // namespace engine

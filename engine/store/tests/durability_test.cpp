@@ -1,0 +1,107 @@
+// Durability with the real file: a game process that is killed at a random moment, over and over,
+// loses none of the writes that had returned, and leaves a file that opens cleanly.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/store/open_store.h"
+#include "engine/store/sqlite_key_value_store.h"
+#include "engine/store/tests/store_test_support.h"
+#include "engine/store/tests/write_pattern.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// PRAGMA integrity_check on a fresh connection (which also recovers the WAL).
+std::string integrityOf(const fs::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open";
+  }
+  sqlite3_stmt* st = nullptr;
+  std::string result = "no result";
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return result;
+}
+
+// The value under `key` as the write pattern spells it, or "" when absent.
+std::string stored(const engine::KeyValueStore& store, const std::string& key) {
+  if (!store.hasKey(key)) return "";
+  if (key.rfind("text_", 0) == 0) return store.getString(key);
+  return std::to_string(store.getInt(key));
+}
+
+TEST(Durability, EveryReturnedWriteSurvivesAKillAtARandomMoment) {
+  engine::Log::setEchoToStderr(false);
+  store_test::TempFolder folder;
+  const fs::path file = folder.path() / engine::kStoreFileName;
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+
+  std::map<std::string, std::string> expected;  // key -> value the file must hold
+  long long next = 1;
+  long long totalReturned = 0;
+  constexpr int kRuns = 100;
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    store_test::ChildProcess child({"write", folder.path().string(), std::to_string(next)});
+    // Most runs die in the middle of their writes; every fourth may die while still opening.
+    std::vector<std::string> lines;
+    if (run % 4 != 0) {
+      const auto first = child.readLine(20s);
+      ASSERT_TRUE(first) << "the child made no write";
+      lines.push_back(*first);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
+    child.kill();
+    const int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+
+    long long last = next - 1;  // the last write reported as returned
+    for (const std::string& line : child.takeLines()) lines.push_back(line);
+    for (const std::string& line : lines) {
+      ASSERT_EQ(std::stoll(line), last + 1) << "reports out of order";
+      last = std::stoll(line);
+    }
+    totalReturned += last - next + 1;
+    for (long long i = next; i <= last; ++i) expected[store_test::keyOfWrite(i)] = store_test::valueOfWrite(i);
+
+    // (A child killed while still opening may not have made the file yet.)
+    if (fs::exists(file)) {
+      ASSERT_EQ(integrityOf(file), "ok");
+    }
+    engine::LogCapture log;
+    auto store = engine::openPersistentStore(folder.path());
+    ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+    // The write in flight at the kill may or may not have landed; every earlier one must have.
+    const long long inFlight = last + 1;
+    for (const auto& [key, value] : expected) {
+      const std::string actual = stored(*store, key);
+      if (key == store_test::keyOfWrite(inFlight) && actual == store_test::valueOfWrite(inFlight)) continue;
+      ASSERT_EQ(actual, value) << "key " << key << " lost a returned write";
+    }
+    if (stored(*store, store_test::keyOfWrite(inFlight)) == store_test::valueOfWrite(inFlight))
+      expected[store_test::keyOfWrite(inFlight)] = store_test::valueOfWrite(inFlight);
+    next = inFlight + 1;
+  }
+  // The runs must really have been cut in the middle of their writes.
+  EXPECT_GT(totalReturned, kRuns * 5);
+  engine::Log::setEchoToStderr(true);
+}
+
+}  // namespace

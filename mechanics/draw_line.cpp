@@ -1,0 +1,295 @@
+// The pusher's arm.
+#include "mechanics/draw_line.h"
+
+#include <numbers>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/line_renderer.h"
+#include "mechanics/control_machine.h"
+#include "mechanics/probe.h"
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kRestOffset = 0.05f;    // the rest point lies this much nearer the body than the idle tip
+constexpr float kBackOff = 0.15f;       // settling with no target backs the tip off this much
+constexpr float kBodyShortening = 0.65f;  // the arm body is this much shorter than the arm
+constexpr float kBodyShift = 0.15f;     // the arm body sits this much beyond the arm's midpoint
+constexpr float kReturnFactor = 0.1f;   // a retraction step covers this part of the remaining way
+
+float gapTo(DrawLine::TypeMachine type) { return type == DrawLine::TypeMachine::Up ? 0.60f : 0.55f; }
+
+float bodyAngleOf(DrawLine::TypeMachine type) {
+  switch (type) {
+    case DrawLine::TypeMachine::Left: return kPi;
+    case DrawLine::TypeMachine::Right: return -kPi;
+    case DrawLine::TypeMachine::Up: return kPi / 2.0f;
+    case DrawLine::TypeMachine::Down: return -kPi / 2.0f;
+  }
+  return 0.0f;
+}
+
+}  // namespace
+
+engine::Vec2 axisOf(DrawLine::TypeMachine type) {
+  switch (type) {
+    case DrawLine::TypeMachine::Left: return {-1.0f, 0.0f};
+    case DrawLine::TypeMachine::Right: return {1.0f, 0.0f};
+    case DrawLine::TypeMachine::Up: return {0.0f, 1.0f};
+    case DrawLine::TypeMachine::Down: return {0.0f, -1.0f};
+  }
+  return {};
+}
+
+float originAngleOf(DrawLine::TypeMachine type) {
+  switch (type) {
+    case DrawLine::TypeMachine::Left: return kPi;
+    case DrawLine::TypeMachine::Right: return 0.0f;
+    case DrawLine::TypeMachine::Up: return kPi / 2.0f;
+    case DrawLine::TypeMachine::Down: return -kPi / 2.0f;
+  }
+  return 0.0f;
+}
+
+void DrawLine::onStart() {
+  Canmove = true;
+  lineRenderer = gameObject().getComponent<engine::LineRenderer>();
+  if (!Destination) Destination = &gameObject();
+  if (origin) origin->setRotation(originAngleOf(MachineType));
+  if (lineRenderer) {
+    lineRenderer->sortingOrder = 1;
+    if (origin) lineRenderer->setPosition(0, origin->position());
+  }
+  DesStartPos = gameObject().position();
+}
+
+void DrawLine::onPhysicsStep() {
+  if (lineRenderer) {
+    const engine::Vec3 tip = gameObject().position();
+    lineRenderer->setPosition(1, {tip.x, tip.y, 0.0f});
+  }
+  OnEventUpdate();
+}
+
+bool DrawLine::gateOfOwnDirection() const {
+  switch (MachineType) {
+    case TypeMachine::Left: return CanpushLeft;
+    case TypeMachine::Right: return CanpushRight;
+    case TypeMachine::Up: return CanpushUp;
+    case TypeMachine::Down: return CanpushDown;
+  }
+  return false;
+}
+
+void DrawLine::OnEventUpdate() {
+  if (origin) origin->setRotation(originAngleOf(MachineType));
+
+  if (!ispush && !pushing && !pushed && !machineReturn) {
+    const engine::Vec2 back = axisOf(MachineType) * -kRestOffset;
+    const engine::Vec3 tip = gameObject().position();
+    DesStartPos = {tip.x + back.x, tip.y + back.y, 0.0f};
+    if (lineRenderer && origin) lineRenderer->setPosition(0, origin->position());
+  }
+
+  if (!CanControl || !gateOfOwnDirection()) {
+    // A request whose way closed before the arm could start (the gate is refreshed every step)
+    // is withdrawn: left pending, the arm would hang and later extend by itself.
+    if (ispush && !pushing) ispush = false;
+    return;
+  }
+
+  if (ispush) {
+    if (_AnimRotate) _AnimRotate->setTrigger("rotate");
+    switch (MachineType) {
+      case TypeMachine::Left: MoveLeft(); break;
+      case TypeMachine::Right: MoveRight(); break;
+      case TypeMachine::Up: MoveUp(); break;
+      case TypeMachine::Down: MoveDown(); break;
+    }
+    pushing = true;
+    ispushinged = true;
+    return;
+  }
+
+  if (pushing) {
+    pushing = false;
+    pushed = true;
+    if (!isSubThisObj) {
+      SubThisObj(MachineType);
+      isSubThisObj = true;
+    }
+    if (!isAddCollider) {
+      addColliderToLine(MachineType);
+      isAddCollider = true;
+    }
+    return;
+  }
+
+  if (pushed && machineReturn) {
+    if (_AnimRotate) {
+      _AnimRotate->resetTrigger("rotate");
+      _AnimRotate->setTrigger("return");
+    }
+    if (isAddCollider) {
+      DestroyCollider();
+      isAddCollider = false;
+    }
+    ReturnMachine();
+  }
+}
+
+void DrawLine::MoveLeft() {
+  if (!Canmove || !Destination) return;
+  engine::Vec3 p = Destination->position();
+  p.x -= speed * engine().time().fixedDeltaTime;
+  Destination->setPosition(p);
+}
+
+void DrawLine::MoveRight() {
+  if (!Canmove || !Destination) return;
+  engine::Vec3 p = Destination->position();
+  p.x += speed * engine().time().fixedDeltaTime;
+  Destination->setPosition(p);
+}
+
+void DrawLine::MoveUp() {
+  if (!Canmove || !Destination) return;
+  engine::Vec3 p = Destination->position();
+  p.y += speed * engine().time().fixedDeltaTime;
+  Destination->setPosition(p);
+}
+
+void DrawLine::MoveDown() {
+  if (!Canmove || !Destination) return;
+  engine::Vec3 p = Destination->position();
+  p.y -= speed * engine().time().fixedDeltaTime;
+  Destination->setPosition(p);
+}
+
+void DrawLine::SubThisObj(TypeMachine type) {
+  switch (type) {
+    case TypeMachine::Left: SubThisObjLeft(); break;
+    case TypeMachine::Right: SubThisObjRight(); break;
+    case TypeMachine::Up: SubThisObjUp(); break;
+    case TypeMachine::Down: SubThisObjDown(); break;
+  }
+}
+
+namespace {
+
+// Settles a tip along `type`'s axis: backs off when there is no target, else stands `gap` short
+// of the target's centre; z = 0 either way.
+void settle(engine::GameObject& tip, engine::ObjectRef& target, DrawLine::TypeMachine type) {
+  engine::Vec3 p = tip.position();
+  const engine::Vec2 axis = axisOf(type);
+  if (!target) {
+    p.x -= axis.x * kBackOff;
+    p.y -= axis.y * kBackOff;
+  } else {
+    const engine::Vec3 t = target->position();
+    if (axis.x != 0.0f) p.x = t.x - axis.x * gapTo(type);
+    if (axis.y != 0.0f) p.y = t.y - axis.y * gapTo(type);
+  }
+  p.z = 0.0f;
+  tip.setPosition(p);
+  target = {};
+}
+
+}  // namespace
+
+void DrawLine::SubThisObjUp() { settle(gameObject(), CurrentTarget, TypeMachine::Up); }
+void DrawLine::SubThisObjDown() { settle(gameObject(), CurrentTarget, TypeMachine::Down); }
+void DrawLine::SubThisObjLeft() { settle(gameObject(), CurrentTarget, TypeMachine::Left); }
+void DrawLine::SubThisObjRight() { settle(gameObject(), CurrentTarget, TypeMachine::Right); }
+
+void DrawLine::addColliderToLine(TypeMachine type) {
+  engine::GameObject& tip = gameObject();
+  engine::GameObject& body = engine().createObject("Collider");
+  body.setTag("PLUM");
+  auto& box = body.addComponent<engine::Collider>();
+  box.isTrigger = true;
+  body.setParent(&tip, true);
+
+  const engine::Vec3 from = origin ? origin->position() : tip.parent()->position();
+  const engine::Vec3 to = tip.position();
+  const float length = engine::distance(from, to);
+  box.size = {length - kBodyShortening, 1.0f};
+  const engine::Vec2 axis = axisOf(type);
+  body.setPosition({(from.x + to.x) / 2.0f + axis.x * kBodyShift, (from.y + to.y) / 2.0f + axis.y * kBodyShift, 0.0f});
+  body.setRotation(bodyAngleOf(type));
+}
+
+void DrawLine::DestroyCollider() {
+  engine::GameObject& tip = gameObject();
+  if (tip.children().empty()) return;
+  if (engine::GameObject* body = tip.findChild("Collider")) engine().destroy(*body);
+}
+
+void DrawLine::ReturnMachine() {
+  engine::GameObject& tip = gameObject();
+  const engine::Vec3 p = tip.position();
+  tip.setPosition(p + (DesStartPos - p) * kReturnFactor);
+}
+
+void DrawLine::StopPush() {
+  Canmove = false;
+  ispush = false;
+  if (ispushinged) pushed = true;
+}
+
+void DrawLine::ResetMachine() {
+  isSubThisObj = false;
+  ispush = false;
+  machineReturn = false;
+  ispushinged = false;
+  pushed = false;
+  Canmove = true;
+  if (_AnimRotate) _AnimRotate->resetTrigger("return");
+}
+
+void DrawLine::onContactBegin(engine::GameObject& other) {
+  const std::string& tag = other.tag();
+  if (mechanics::isWallTag(tag)) {
+    if (pushing) {
+      CurrentTarget = &other;
+      StopPush();
+    }
+    return;
+  }
+  if (tag == "MACHINE") {
+    const auto* machine = other.getComponent<ControlMachine>();
+    if (machine && machine->id == id) ResetMachine();
+    return;
+  }
+  if (tag == "BLOCK") {
+    CurrentTarget = &other;
+    return;
+  }
+  if (tag == "PUSH") {
+    DrawLine* p = other.getComponent<DrawLine>();
+    if (!p || p->id == id) return;
+    if (pushing && p->pushed) {
+      StopPush();
+      return;
+    }
+    if (!pushed && p->pushing) {
+      engine::GameObject* body = gameObject().parent();
+      const auto* own = body ? body->getComponent<ControlMachine>() : nullptr;
+      if (!own) return;
+      if (own->canOpposite(MachineType)) return;
+      p->CurrentTarget = body;
+      p->StopPush();
+    }
+    return;
+  }
+  if (tag == "PLUM") {
+    engine::GameObject* ownerTip = other.parent();
+    const DrawLine* owner = ownerTip ? ownerTip->getComponent<DrawLine>() : nullptr;
+    if (owner && owner->id != id && pushing && !pushed) {
+      CurrentTarget = &other;
+      StopPush();
+    }
+  }
+}

@@ -1,0 +1,79 @@
+// The pusher's arm: a line from a start point on the pusher to a tip that extends, settles against
+// what stopped it, lays an arm body along itself, and glides back when called back. Driven by
+// boolean flags that the touch handler, the pusher and the blocks set and read.
+//
+// States (ispush, pushing, pushed, machineReturn): Idle (0,0,0,0), Requested (1,0,0,0),
+// Extending (1,1,0,0), Stopping (0,1,1,0), Extended (0,0,1,0), Returning (0,0,1,1).
+#pragma once
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class LineRenderer;
+}  // namespace engine
+
+class DrawLine : public engine::Component {
+public:
+  enum class TypeMachine { Left = 0, Right = 1, Up = 2, Down = 3 };
+
+  int id = 0;                                  // the owning machine's id, copied at its start
+  engine::GameObject* origin = nullptr;        // start point of the line, turned to the direction
+  engine::GameObject* Destination = nullptr;   // the arm tip: this component's own object
+  bool isSubThisObj = false;                   // the tip has settled in this activation
+  bool ispush = false;                         // extension requested or under way
+  bool CanControl = true;                      // master switch of the step logic
+  bool pushing = false;                        // the tip is extending
+  bool ispushinged = false;                    // the tip has moved since the last reset
+  bool pushed = false;                         // the arm has stopped extended
+  bool machineReturn = false;                  // retraction requested
+  bool isAddCollider = false;                  // the arm body exists
+  bool CanpushUp = true;                       // per-direction gates, kept by the machine
+  bool CanpushDown = true;
+  bool CanpushLeft = true;
+  bool CanpushRight = true;
+  bool Canmove = true;                         // the tip may move
+  float speed = 1.0f;                          // tip speed, world units per second of physics time
+  TypeMachine MachineType = TypeMachine::Right;
+  engine::Animator* _AnimRotate = nullptr;     // receives "rotate" and "return"
+  engine::ObjectRef CurrentTarget;             // what the tip settles against; none when freed
+
+  void onStart() override;
+  void onPhysicsStep() override;
+  void onContactBegin(engine::GameObject& other) override;
+
+  void SubThisObjUp();
+  void SubThisObjDown();
+  void SubThisObjLeft();
+  void SubThisObjRight();
+  // Settles the tip for direction `type` (one of the four above).
+  void SubThisObj(TypeMachine type);
+  void StopPush();
+  void ResetMachine();
+
+  // The gate of the arm's own direction.
+  bool gateOfOwnDirection() const;
+  engine::LineRenderer* line() const { return lineRenderer; }
+  engine::Vec3 restPoint() const { return DesStartPos; }
+
+private:
+  void OnEventUpdate();
+  void MoveLeft();
+  void MoveRight();
+  void MoveUp();
+  void MoveDown();
+  void ReturnMachine();
+  void addColliderToLine(TypeMachine type);
+  void DestroyCollider();
+
+  engine::LineRenderer* lineRenderer = nullptr;
+  engine::Vec3 DesStartPos;
+};
+
+// The direction along which an arm of this type moves, as a unit vector.
+engine::Vec2 axisOf(DrawLine::TypeMachine type);
+// Angle about z of the start point for this type: Left pi, Right 0, Up pi/2, Down -pi/2.
+float originAngleOf(DrawLine::TypeMachine type);

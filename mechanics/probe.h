@@ -1,0 +1,34 @@
+// Shared helpers of the board pieces' movement rules: probes, snapping to cells, row and column
+// tests, and the four directions.
+#pragma once
+
+#include <string_view>
+
+#include "engine/game_object.h"
+#include "engine/math.h"
+
+namespace mechanics {
+
+// The four directions a piece can be shoved in, in the order the probes are cast.
+enum class Direction { Up, Down, Left, Right };
+
+engine::Vec2 unitVector(Direction d);
+
+// Casts a probe ray from `from` along `d`, `length` long, against the "Default" layer only (the
+// layer of the pieces that occupy cells), trigger colliders included. Returns the object of the
+// first collider met, or nullptr.
+engine::GameObject* probe(engine::GameObject& from, Direction d, float length);
+
+// Puts the object on the nearest cell: each coordinate to the nearest integer, an exact half to
+// the even integer; z = 0.
+void snapToCell(engine::GameObject& piece);
+
+// Truncates a coordinate towards zero, as the row and column tests compare cells.
+int truncatedCell(float coordinate);
+
+// True when the object carries one of the tags that fill a cell for a probe: "WALL", "BLOCK",
+// "MACHINE", "PLUM", "PUSH", "WALL_OUTSIZE".
+bool isSolidTag(const engine::GameObject& object);
+bool isWallTag(std::string_view tag);
+
+}  // namespace mechanics

@@ -1,0 +1,49 @@
+// The optimal solver: a breadth-first search over the grid rules for the fewest taps that win,
+// counting extensions and retractions alike, as the move counter does. The same search explores
+// a board's whole reachable state space for the level tools.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "mechanics/rules/board.h"
+#include "mechanics/rules/tap.h"
+
+namespace rules {
+
+struct SearchLimits {
+  // Distinct states the search may hold before it gives up (about 40 bytes each).
+  std::size_t maxStates = 10'000'000;
+};
+
+enum class SolveStatus {
+  Solved,        // `taps` wins, and no shorter sequence does
+  Unsolvable,    // every reachable state was searched and none wins
+  LimitReached,  // the state limit was hit first: nothing is proven
+};
+
+struct SolveResult {
+  SolveStatus status = SolveStatus::Unsolvable;
+  std::vector<Tap> taps;           // Solved: an optimal solution
+  std::size_t statesExpanded = 0;  // states whose every tap was tried
+  std::size_t statesSeen = 0;      // distinct states met, the start included
+};
+
+// Searches from `start` (which may have arms out). Taps on pushers whose way is shut change
+// nothing and are never part of a solution. A start that is already won gives no taps.
+SolveResult solve(const Board& start, const SearchLimits& limits = {});
+
+struct Exploration {
+  std::size_t states = 0;     // distinct states reachable from the start, the start included
+  int depth = 0;              // taps needed to reach the farthest of them
+  bool limitReached = false;  // the counts stop at the limit
+};
+
+// Called once per reachable state, in breadth-first order, with the fewest taps that reach it.
+using StateVisitor = std::function<void(const Board& state, int depth)>;
+
+// Visits every state reachable from `start`, won or not.
+Exploration explore(const Board& start, const SearchLimits& limits = {}, const StateVisitor& visit = {});
+
+}  // namespace rules

@@ -1,0 +1,229 @@
+// The optimal solver: puzzles with known optima, the search's edges (won at the start, no
+// solution, the limit), and agreement with a plain search over whole boards.
+#include "mechanics/rules/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+
+#include "mechanics/rules/picture.h"
+#include "mechanics/rules/rules.h"
+
+namespace rules {
+namespace {
+
+// Plays the taps; each must be a move that changes the board, and only the last may win.
+void expectWinningReplay(Board board, const std::vector<Tap>& taps) {
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    ASSERT_FALSE(isWon(board)) << "won before tap " << i + 1;
+    const TapOutcome outcome = applyTap(board, taps[i]);
+    ASSERT_TRUE(outcome.effect == TapEffect::Extended || outcome.effect == TapEffect::Retracted)
+        << "tap " << i + 1 << " (" << tapText(taps[i]) << ") does nothing";
+  }
+  EXPECT_TRUE(isWon(board)) << picture(board);
+}
+
+struct KnownPuzzle {
+  const char* name;
+  const char* board;
+  const char* solution;  // the unique optimal solution
+};
+
+const KnownPuzzle kPuzzles[] = {
+    {"the worked example: one shove", R"(. > T .o @ .
+                                         . . . . . .
+                                         . . . . . .
+                                         . . . . . .
+                                         . . . . . .)",
+     "1,4"},
+    {"two pushers, one after the other", R"(. . . . . .o
+                                            . . . . . .
+                                            . . . . . .
+                                            . . . . . .
+                                            > . T . . .
+                                            . . . . . .
+                                            . . . . . .
+                                            . . . . . ^)",
+     "0,3 5,0"},
+    {"an arm must come back in to free a cell", R"(> T . . T .o
+                                                   . . . . ^ .)",
+     "4,0 4,0 0,1"},
+    {"a pusher is shoved into place, then used", R"(. . . .o . .
+                                                    . . . . . .
+                                                    . . . . . .
+                                                    . . . . . .
+                                                    . . . T . .
+                                                    . . . . . .
+                                                    > ^ . . @ .
+                                                    . . . . . .)",
+     "0,1 3,1"},
+};
+
+TEST(Solver, FindsTheKnownOptima) {
+  for (const KnownPuzzle& p : kPuzzles) {
+    SCOPED_TRACE(p.name);
+    const Board board = parsePicture(p.board);
+    const SolveResult result = solve(board);
+    ASSERT_EQ(result.status, SolveStatus::Solved);
+    EXPECT_EQ(tapsText(result.taps), p.solution);
+    EXPECT_GT(result.statesSeen, result.taps.size());
+    expectWinningReplay(board, result.taps);
+  }
+}
+
+TEST(Solver, AWonStartNeedsNoTaps) {
+  const SolveResult result = solve(parsePicture("> To . . . ."));
+  EXPECT_EQ(result.status, SolveStatus::Solved);
+  EXPECT_TRUE(result.taps.empty());
+  EXPECT_EQ(result.statesSeen, 1u);
+}
+
+TEST(Solver, ReportsAPuzzleWithoutSolutionAfterSearchingEverything) {
+  // The block can only reach the border; the target is a row up.
+  const SolveResult result = solve(parsePicture(R"(. . . . . .o
+                                                   > T . . . .)"));
+  EXPECT_EQ(result.status, SolveStatus::Unsolvable);
+  EXPECT_TRUE(result.taps.empty());
+  EXPECT_EQ(result.statesSeen, 3u);  // start, shoved with the arm out, shoved with the arm in
+  EXPECT_EQ(result.statesExpanded, 3u);
+  EXPECT_EQ(solve(parsePicture("> T . . . .")).status, SolveStatus::Unsolvable);  // no targets
+}
+
+TEST(Solver, StopsAtTheStateLimitAndSaysSo) {
+  const Board open = parsePicture(R"(> . . T . v
+                                     . T . . . .
+                                     ^ . . T . <
+                                     . . .o . . .
+                                     > . . . . .
+                                     . . . . T .
+                                     . . ^ . . .
+                                     . . . . . <)");
+  const SolveResult result = solve(open, SearchLimits{50});
+  EXPECT_EQ(result.status, SolveStatus::LimitReached);
+  EXPECT_EQ(result.statesSeen, 50u);
+  EXPECT_LT(result.statesExpanded, 50u);
+  EXPECT_TRUE(explore(open, SearchLimits{50}).limitReached);
+}
+
+TEST(Solver, ExploreCountsEveryReachableStateWithItsDepth) {
+  std::vector<int> depths;
+  const Exploration e = explore(parsePicture("> T . . . ."), {}, [&](const Board&, int d) { depths.push_back(d); });
+  EXPECT_EQ(e.states, 3u);
+  EXPECT_EQ(e.depth, 2);
+  EXPECT_FALSE(e.limitReached);
+  EXPECT_EQ(depths, (std::vector<int>{0, 1, 2}));
+}
+
+// --- agreement with a plain breadth-first search over whole boards
+
+// Every state reachable from the start, in breadth-first order, with its depth.
+std::vector<std::pair<Board, int>> plainSearch(const Board& start) {
+  std::map<std::string, int> seen{{picture(start), 0}};
+  std::vector<std::pair<Board, int>> order{{start, 0}};
+  for (std::size_t head = 0; head < order.size(); ++head) {
+    const auto [board, depth] = order[head];
+    for (int i = 0; i < kCellCount; ++i) {
+      Board next = board;
+      const TapOutcome o = applyTap(next, Tap{cellAt(i)});
+      if (o.effect != TapEffect::Extended && o.effect != TapEffect::Retracted) continue;
+      if (seen.emplace(picture(next), depth + 1).second) order.emplace_back(next, depth + 1);
+    }
+  }
+  return order;
+}
+
+Board randomBoard(std::mt19937& rng, int blocks, int pushers) {
+  Board board;
+  std::uniform_int_distribution<int> cell(0, kCellCount - 1), facing(0, 3), walls(0, 6);
+  const auto emptyCell = [&] {
+    for (;;) {
+      const Cell c = cellAt(cell(rng));
+      if (board.isEmpty(c)) return c;
+    }
+  };
+  for (int n = walls(rng); n > 0; --n) board.setWall(emptyCell());
+  for (int n = 0; n < blocks; ++n) board.setBlock(emptyCell());
+  for (int n = 0; n < pushers; ++n) board.setPusher(emptyCell(), static_cast<Facing>(facing(rng)));
+  return board;
+}
+
+TEST(Solver, AgreesWithAPlainSearchOverWholeBoards) {
+  std::mt19937 rng(7);
+  int deep = 0;
+  for (int n = 0; n < 300; ++n) {
+    // A board on which some block can move.
+    Board board;
+    std::vector<std::pair<Board, int>> plain;
+    do {
+      board = randomBoard(rng, 1 + n % 3, 3 + n % 5);
+      plain = plainSearch(board);
+    } while (std::none_of(plain.begin(), plain.end(), [&](const auto& s) { return s.first.blocks() != board.blocks(); }));
+    // Targets under the blocks of the arrangement of blocks reached last, or of a random state
+    // (some of them, when n is odd): most puzzles have a solution, many not a short one. The
+    // plain optimum is the depth of the first state covering them.
+    std::uint64_t targets = plain.back().first.blocks();
+    std::map<std::uint64_t, int> firstDepth;
+    for (const auto& [b, depth] : plain) firstDepth.emplace(b.blocks(), depth);
+    for (const auto& [blocks, depth] : firstDepth)
+      if (depth > firstDepth[targets]) targets = blocks;
+    if (n % 3 == 0) targets = plain[std::uniform_int_distribution<std::size_t>(0, plain.size() - 1)(rng)].first.blocks();
+    if (n % 2 == 1 && (targets & (targets - 1)) != 0) targets &= targets - 1;  // drop the lowest block
+    for (int i = 0; i < kCellCount; ++i)
+      if ((targets >> i) & 1) board.setTarget(cellAt(i));
+    if (n % 10 == 9) board.setTarget({0, 7}), board.setTarget({5, 0});  // now and then, maybe unsolvable
+    SCOPED_TRACE(picture(board));
+
+    int firstWin = -1;
+    for (const auto& [b, depth] : plain) {
+      Board withTargets = b;
+      for (int i = 0; i < kCellCount; ++i) withTargets.setTarget(cellAt(i), board.isTarget(cellAt(i)));
+      if (isWon(withTargets)) {
+        firstWin = depth;
+        break;
+      }
+    }
+    const Exploration e = explore(board);
+    EXPECT_EQ(e.states, plain.size());
+    EXPECT_EQ(e.depth, plain.back().second);
+    const SolveResult s = solve(board);
+    if (firstWin < 0) {
+      EXPECT_EQ(s.status, SolveStatus::Unsolvable);
+      EXPECT_EQ(s.statesSeen, plain.size());
+    } else {
+      ASSERT_EQ(s.status, SolveStatus::Solved);
+      EXPECT_EQ(static_cast<int>(s.taps.size()), firstWin);
+      expectWinningReplay(board, s.taps);
+      deep += firstWin >= 2;
+    }
+  }
+  EXPECT_GT(deep, 30);
+}
+
+TEST(Solver, CrowdedBoardsUseAWiderStateKey) {
+  // More pieces than two words hold (13), or four (34): the search must still tell every state
+  // apart.
+  std::mt19937 rng(11);
+  for (int n = 0; n < 12; ++n) {
+    const Board board = n < 10 ? randomBoard(rng, 6, 10 + n % 4) : randomBoard(rng, 18, 20);
+    SCOPED_TRACE(picture(board));
+    const std::vector<std::pair<Board, int>> plain = plainSearch(board);
+    const Exploration e = explore(board);
+    EXPECT_EQ(e.states, plain.size());
+    EXPECT_EQ(e.depth, plain.back().second);
+  }
+}
+
+TEST(Solver, StartsFromABoardWithArmsOut) {
+  // The tip stands against the block: the arm must come in before it can shove it.
+  const Board board = parsePicture(">2 = = T . .o");
+  const SolveResult result = solve(board);
+  ASSERT_EQ(result.status, SolveStatus::Solved);
+  EXPECT_EQ(tapsText(result.taps), "0,0 0,0");
+  expectWinningReplay(board, result.taps);
+}
+
+}  // namespace
+}  // namespace rules

@@ -1,0 +1,41 @@
+// Turns the player's taps into pusher activations.
+#include "mechanics/touch_screen.h"
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/sound.h"
+#include "mechanics/draw_line.h"
+#include "progress/storage_local.h"
+
+void TouchScreen::onFrame() {
+  engine::Engine& e = engine();
+  if (!e.input().pointerWentDown() || e.time().timeScale != 1.0f) return;
+  engine::Camera* camera = engine::Camera::main(e);
+  if (!camera) return;
+  const engine::Vec3 world = camera->screenToWorld(e.input().pointerPosition());
+  engine::Collider* hit = e.physics().overlapPoint(world.xy());
+  if (!hit || !hit->gameObject().compareTag("MACHINE")) return;
+
+  DrawLine* arm = hit->gameObject().getComponentInChildren<DrawLine>();
+  if (!arm) return;
+  for (engine::GameObject* machine : e.findObjectsWithTag("MACHINE")) {
+    const DrawLine* other = machine->getComponentInChildren<DrawLine>();
+    if (other && other->pushing && other->id != arm->id) return;
+  }
+  if (arm->ispush) return;
+
+  auto& store = *StorageLocal::Instance();
+  if (arm->pushed || arm->machineReturn) {
+    if (!(arm->pushed && !arm->machineReturn && !arm->pushing)) return;
+    if (store.getOffSound() == 0) e.sound().play("machine_sound2");
+    store.setMoves(store.Moves() + 1);
+    arm->machineReturn = true;
+    return;
+  }
+  if (store.getOffSound() == 0) e.sound().play("machine_sound");
+  store.setMoves(store.Moves() + 1);
+  if (arm->gateOfOwnDirection()) arm->ispush = true;
+}

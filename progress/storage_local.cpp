@@ -1,0 +1,194 @@
+// The progress store: every persisted value under its fixed key.
+#include "progress/storage_local.h"
+
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/store/key_value_store.h"
+#include "progress/store_key.h"
+
+namespace Assets::Scripts::Singleton {
+namespace {
+
+// 32-bit sums wrap around, as the stored integers do, instead of overflowing into undefined
+// behaviour.
+std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::int32_t wrappingSub(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// The per-puzzle keys, each composed in one place.
+StoreKey recordKey(std::string_view name, std::int32_t n) { return StoreKey(name, "_", n); }
+StoreKey solvedKey(std::string_view name, std::int32_t n, bool challenge) {
+  return StoreKey(name, "_", n, challenge ? std::string_view("_status") : std::string_view("_Relax_status"));
+}
+StoreKey starKey(std::string_view name, std::int32_t n) { return StoreKey(name, "_", n, "level_Star"); }
+StoreKey unlockKey(std::string_view name, std::int32_t n) { return StoreKey(name, n, "isunlock"); }
+
+constexpr std::string_view kGold = "Gold";
+constexpr std::string_view kSound = "SOUND";
+constexpr std::string_view kVibration = "VIBRATION";
+constexpr std::string_view kAnimation = "ANIMATION";
+constexpr std::string_view kCountMoveMode = "COUNTMOVEMODE";
+constexpr std::string_view kCountWatch = "COUNTWATCH";
+constexpr std::string_view kYesterday = "YESTERDAY";
+constexpr std::string_view kStarAllGame = "STARALLGAME";
+constexpr std::string_view kSolvedAllGame = "SOLVEDALLGAME";
+constexpr std::string_view kHelp = "HELP";
+
+}  // namespace
+
+engine::KeyValueStore& StorageLocal::store() {
+  engine::Engine* engine = engine::Engine::current();
+  if (!engine) throw std::logic_error("StorageLocal: no engine is running, so there is no key-value store");
+  return engine->store();
+}
+
+void StorageLocal::raise(std::string_view key, std::int32_t amount) {
+  engine::KeyValueStore& s = store();
+  s.setInt(key, wrappingAdd(s.getInt(key, 0), amount));
+}
+
+// --- best move counts
+
+void StorageLocal::SetRecordInMap(std::int32_t Record, std::string_view NameLevels, std::int32_t levels) {
+  const StoreKey key = recordKey(NameLevels, levels);
+  const std::int32_t stored = store().getInt(key, 0);
+  if (stored == 0 || stored > Record) store().setInt(key, Record);
+}
+
+std::int32_t StorageLocal::GetRecordInMap(std::string_view NameLevels, std::int32_t levels) const {
+  return store().getInt(recordKey(NameLevels, levels), 0);
+}
+
+// --- solved marks
+
+void StorageLocal::setSoldvedInMap(std::string_view NameLevel, std::int32_t level, std::int32_t status) {
+  store().setInt(solvedKey(NameLevel, level, isChalengerMode), status);
+  if (status == 1) raise(kSolvedAllGame, 1);
+}
+
+std::int32_t StorageLocal::getSoldvedInMap(std::string_view NameLevel, std::int32_t Level) const {
+  return store().getInt(solvedKey(NameLevel, Level, isChalengerMode), 0);
+}
+
+bool StorageLocal::isSoldedInOneLevel(std::string_view NameLevel, std::int32_t level) const {
+  return getSoldvedInMap(NameLevel, level) != 0;
+}
+
+void StorageLocal::SetAllSolvedInMaps(std::string_view NameLeves, std::int32_t leveSolved) {
+  if (isChalengerMode)
+    store().setInt(StoreKey(NameLeves, "_Solved"), leveSolved);
+  else
+    store().setInt(StoreKey(NameLeves, "All_Solved_Relax"), leveSolved);
+}
+
+std::int32_t StorageLocal::GetAllSolvedInMaps(std::string_view NameLevels, std::int32_t minlevel,
+                                              std::int32_t maxlevel) const {
+  engine::KeyValueStore& s = store();
+  if (!isChalengerMode) return s.getInt(StoreKey(NameLevels, "All_Solved_Relax"), 0);
+  std::int32_t solved = 0;
+  for (std::int64_t n = minlevel; n <= maxlevel; ++n)
+    if (s.getInt(solvedKey(NameLevels, static_cast<std::int32_t>(n), true), 0) == 1) ++solved;
+  return solved;
+}
+
+void StorageLocal::AddSolvedAllGame(std::int32_t numSolved) { raise(kSolvedAllGame, numSolved); }
+std::int32_t StorageLocal::GetSolvedAllGame() const { return store().getInt(kSolvedAllGame, 0); }
+void StorageLocal::SetAllSolved(std::int32_t numStar) { store().setInt(kSolvedAllGame, numStar); }
+
+// --- stars
+
+void StorageLocal::setStarInLevel(std::string_view NameLevel, std::int32_t level, std::int32_t numStar) {
+  store().setInt(starKey(NameLevel, level), numStar);
+}
+
+std::int32_t StorageLocal::getStarInLevel(std::string_view NameLevel, std::int32_t level) const {
+  return store().getInt(starKey(NameLevel, level), 0);
+}
+
+std::int32_t StorageLocal::GetAllStarIndifficult(std::string_view NameLevels, std::int32_t minlevel,
+                                                 std::int32_t maxlevel) const {
+  engine::KeyValueStore& s = store();
+  std::int32_t sum = 0;
+  for (std::int64_t n = minlevel; n <= maxlevel; ++n)
+    sum = wrappingAdd(sum, s.getInt(starKey(NameLevels, static_cast<std::int32_t>(n)), 0));
+  return sum;
+}
+
+void StorageLocal::SetAllStarIndifficult(std::string_view NameLevels, std::int32_t numberStar) {
+  store().setInt(StoreKey(NameLevels, "_Star"), numberStar);
+  raise(kStarAllGame, numberStar);
+}
+
+void StorageLocal::AddStarAllGame(std::int32_t numStar) { raise(kStarAllGame, numStar); }
+std::int32_t StorageLocal::GetStarAllGame() const { return store().getInt(kStarAllGame, 0); }
+void StorageLocal::SetAllStar(std::int32_t numStar) { store().setInt(kStarAllGame, numStar); }
+
+// --- unlocking
+
+void StorageLocal::setLockLevelinMode(std::string_view nameMode, std::int32_t tempLock, std::int32_t v) {
+  store().setInt(unlockKey(nameMode, tempLock), v);
+}
+
+std::int32_t StorageLocal::getLockLevelInMode(std::string_view nameMode, std::int32_t leve) const {
+  return store().getInt(unlockKey(nameMode, leve), 0);
+}
+
+void StorageLocal::UnLock10LevelFirst(std::string_view nameMode) {
+  for (std::int32_t n = 1; n <= 10; ++n) setLockLevelinMode(nameMode, n, 1);
+  SetLockSelectMode(nameMode, 1);
+}
+
+void StorageLocal::SetLockSelectMode(std::string_view Namemode, std::int32_t state) {
+  store().setInt(StoreKey(Namemode, "_islock"), state);
+}
+
+std::int32_t StorageLocal::GetStateSelectModeisLock(std::string_view nameMode) const {
+  return store().getInt(StoreKey(nameMode, "_islock"), 0);
+}
+
+std::int32_t StorageLocal::GetLevelUnLockHighestInMode(std::string_view /*nameMode*/, std::int32_t minLevels,
+                                                       std::int32_t /*maxLevel*/) const {
+  for (std::int64_t n = MaxLevel; n >= minLevels; --n)
+    if (getLockLevelInMode(NameMode, static_cast<std::int32_t>(n)) != 0) return static_cast<std::int32_t>(n);
+  return 0;
+}
+
+void StorageLocal::CountUnLockModeNext() { raise(kCountMoveMode, 1); }
+std::int32_t StorageLocal::GetCoundUnLockModeNext() const { return store().getInt(kCountMoveMode, 0); }
+
+// --- gold
+
+void StorageLocal::SetGold(std::int32_t numberGold) { store().setInt(kGold, numberGold); }
+std::int32_t StorageLocal::GetGold() const { return store().getInt(kGold, 0); }
+void StorageLocal::AddGold(std::int32_t numberGold) { raise(kGold, numberGold); }
+
+bool StorageLocal::subGold(std::int32_t numberGold) {
+  const std::int32_t left = wrappingSub(GetGold(), numberGold);
+  if (left < 0) return false;
+  SetGold(left);
+  return true;
+}
+
+// --- settings, daily allowance, help flag
+
+void StorageLocal::setOffSound(std::int32_t v) { store().setInt(kSound, v); }
+std::int32_t StorageLocal::getOffSound() const { return store().getInt(kSound, 0); }
+void StorageLocal::setOffVibration(std::int32_t v) { store().setInt(kVibration, v); }
+std::int32_t StorageLocal::getOffVibration() const { return store().getInt(kVibration, 0); }
+void StorageLocal::setOffAnimation(std::int32_t v) { store().setInt(kAnimation, v); }
+std::int32_t StorageLocal::getOffAnimation() const { return store().getInt(kAnimation, 0); }
+void StorageLocal::setCoundWatch(std::int32_t num) { store().setInt(kCountWatch, num); }
+std::int32_t StorageLocal::getCoundWatch() const { return store().getInt(kCountWatch, 0); }
+void StorageLocal::SetYesterDay(util::LocalDateTime _time) {
+  store().setString(kYesterday, util::formatGeneralDateTime(_time));
+}
+std::string StorageLocal::GetYesterDay() const { return store().getString(kYesterday, ""); }
+void StorageLocal::setInstantHelpPanel(std::int32_t num) { store().setInt(kHelp, num); }
+std::int32_t StorageLocal::getInstantHelpPanel() const { return store().getInt(kHelp, 0); }
+
+}  // namespace Assets::Scripts::Singleton

@@ -1,0 +1,116 @@
+// The progress store: the one long-lived object through which every screen reads and writes the
+// player's lasting state under fixed keys, and which carries the current choices (mode, difficulty,
+// puzzle range, puzzle) and the move counter from screen to screen.
+//
+// It caches nothing: every operation reads or writes Engine::current()->store() at once, so a
+// value written on one screen is seen at once by every other. Reach it through Instance() on every
+// use and keep no reference. Main thread only; the read-modify-write operations assume one caller.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "progress/singleton.h"
+#include "util/local_time.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace Assets::Scripts::Singleton {
+
+class StorageLocal : public Singleton<StorageLocal> {
+public:
+  // --- in memory only, reset each time the app starts
+  bool isChalengerMode = true;     // true: challenge mode, false: relaxed mode
+  std::string NameMode;            // the chosen difficulty
+  std::int32_t MinLevel = 0;       // first puzzle of the chosen puzzle set
+  std::int32_t MaxLevel = 0;       // last puzzle (inclusive) of the chosen puzzle set
+  std::int32_t MaxLevelInMode = 0; // number of puzzles of the chosen difficulty
+  std::int32_t levelcurrent = 0;   // the chosen puzzle
+
+  // Moves made on the puzzle in play.
+  std::int32_t Moves() const { return moves_; }
+  void setMoves(std::int32_t moves) { moves_ = moves; }
+
+  // --- best move counts: name_n; 0 = no record
+  // Writes record when none is stored (0) or the stored one is greater.
+  void SetRecordInMap(std::int32_t Record, std::string_view NameLevels, std::int32_t levels);
+  std::int32_t GetRecordInMap(std::string_view NameLevels, std::int32_t levels) const;
+
+  // --- solved marks: name_n_status in challenge mode, name_n_Relax_status in relaxed mode
+  // Writes status under the current mode's key; a status of 1 also raises SOLVEDALLGAME by one.
+  void setSoldvedInMap(std::string_view NameLevel, std::int32_t level, std::int32_t status);
+  std::int32_t getSoldvedInMap(std::string_view NameLevel, std::int32_t Level) const;
+  bool isSoldedInOneLevel(std::string_view NameLevel, std::int32_t level) const;
+  // name_Solved in challenge mode, nameAll_Solved_Relax in relaxed mode.
+  void SetAllSolvedInMaps(std::string_view NameLeves, std::int32_t leveSolved);
+  // Relaxed mode: the stored relaxed count (the range is not used). Challenge mode: how many
+  // puzzles from minlevel to maxlevel carry a solved mark of exactly 1.
+  std::int32_t GetAllSolvedInMaps(std::string_view NameLevels, std::int32_t minlevel, std::int32_t maxlevel) const;
+  void AddSolvedAllGame(std::int32_t numSolved);
+  std::int32_t GetSolvedAllGame() const;
+  void SetAllSolved(std::int32_t numStar);
+
+  // --- stars: name_nlevel_Star, 0 to 3
+  // Unconditional: a worse result replaces a better one (the callers decide).
+  void setStarInLevel(std::string_view NameLevel, std::int32_t level, std::int32_t numStar);
+  std::int32_t getStarInLevel(std::string_view NameLevel, std::int32_t level) const;
+  // The sum of the stars of puzzles minlevel to maxlevel; 0 for an empty range.
+  std::int32_t GetAllStarIndifficult(std::string_view NameLevels, std::int32_t minlevel, std::int32_t maxlevel) const;
+  // Writes name_Star, then adds numberStar to STARALLGAME.
+  void SetAllStarIndifficult(std::string_view NameLevels, std::int32_t numberStar);
+  void AddStarAllGame(std::int32_t numStar);
+  std::int32_t GetStarAllGame() const;
+  void SetAllStar(std::int32_t numStar);
+
+  // --- unlocking: namenisunlock (no separator after the name), name_islock, COUNTMOVEMODE
+  void setLockLevelinMode(std::string_view nameMode, std::int32_t tempLock, std::int32_t v);
+  std::int32_t getLockLevelInMode(std::string_view nameMode, std::int32_t leve) const;
+  // Unlocks puzzles 1 to 10 in that order, then SetLockSelectMode(name, 1).
+  void UnLock10LevelFirst(std::string_view nameMode);
+  void SetLockSelectMode(std::string_view Namemode, std::int32_t state);
+  std::int32_t GetStateSelectModeisLock(std::string_view nameMode) const;
+  // The highest puzzle n from minLevels up to this store's MaxLevel field whose unlock flag under
+  // this store's NameMode field is not 0; 0 when none. nameMode and maxLevel are not consulted.
+  std::int32_t GetLevelUnLockHighestInMode(std::string_view nameMode, std::int32_t minLevels,
+                                           std::int32_t maxLevel) const;
+  void CountUnLockModeNext();
+  std::int32_t GetCoundUnLockModeNext() const;
+
+  // --- gold
+  void SetGold(std::int32_t numberGold);
+  std::int32_t GetGold() const;
+  void AddGold(std::int32_t numberGold);
+  // False, and nothing written, when the balance would go below 0.
+  bool subGold(std::int32_t numberGold);
+
+  // --- settings (1 = off, 0 = on), daily video allowance, help flag
+  void setOffSound(std::int32_t v);
+  std::int32_t getOffSound() const;
+  void setOffVibration(std::int32_t v);
+  std::int32_t getOffVibration() const;
+  void setOffAnimation(std::int32_t v);
+  std::int32_t getOffAnimation() const;
+  void setCoundWatch(std::int32_t num);
+  std::int32_t getCoundWatch() const;
+  // Writes the date-time in the locale's general date-and-time text (util::formatGeneralDateTime).
+  void SetYesterDay(util::LocalDateTime _time);
+  std::string GetYesterDay() const;
+  void setInstantHelpPanel(std::int32_t num);
+  std::int32_t getInstantHelpPanel() const;
+
+private:
+  // The engine's persistent key-value store, looked up afresh on every call.
+  static engine::KeyValueStore& store();
+  // Adds `amount` to the integer under `key` (read, add, write back).
+  static void raise(std::string_view key, std::int32_t amount);
+
+  std::int32_t moves_ = 0;
+};
+
+}  // namespace Assets::Scripts::Singleton
+
+// Callers name the store plainly, as if they had a using-directive for its namespace.
+using Assets::Scripts::Singleton::StorageLocal;
