@@ -44,12 +44,6 @@ const char* pusherToken(DrawLine::TypeMachine type) {
   return "?";
 }
 
-template <class Piece>
-bool riding(const Piece& p) {
-  return p.pushingRight || p.pushingRighted || p.pushingLeft || p.pushingLefted || p.pushingUp || p.pushingUped ||
-         p.pushingdown || p.pushingdowned;
-}
-
 }  // namespace
 
 std::vector<std::string> BoardSnapshot::lines() const {
@@ -119,10 +113,8 @@ void PuzzleSession::runFrames(int frames) { engine_->run(frames, options_.frameT
 bool PuzzleSession::atRest() const {
   for (const DrawLine* arm : engine_->findObjectsOfType<DrawLine>())
     if (arm->ispush || arm->pushing || arm->machineReturn) return false;
-  for (const ControlMachine* m : engine_->findObjectsOfType<ControlMachine>())
-    if (riding(*m)) return false;
-  for (const ControlBlock* b : engine_->findObjectsOfType<ControlBlock>())
-    if (riding(*b)) return false;
+  for (const ShovablePiece* piece : engine_->findObjectsOfType<ShovablePiece>())
+    if (piece->riding()) return false;
   return true;
 }
 

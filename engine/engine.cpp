@@ -176,17 +176,7 @@ void Engine::tick(float frameSeconds) {
 
   // 6. per-frame handlers
   startPending();
-  const std::size_t count = objects_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    GameObject* o = objects_[i].get();
-    if (o->destroying_ || !o->activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < o->components_.size(); ++k) {
-      Component* c = o->components_[k].get();
-      if (!c->started_) continue;
-      guard(o, c, "onFrame", [c] { c->onFrame(); });
-      if (o->destroying_ || !o->activeInHierarchy()) break;
-    }
-  }
+  forEachStarted("onFrame", [](Component& c) { c.onFrame(); });
 
   // 7. routines
   runRoutines();
@@ -202,6 +192,22 @@ void Engine::tick(float frameSeconds) {
 
 void Engine::run(int frames, float frameSeconds) {
   for (int i = 0; i < frames; ++i) tick(frameSeconds);
+}
+
+template <class F>
+void Engine::forEachStarted(const char* handler, F handle) {
+  // Objects made during the walk wait for the next walk; hidden or doomed ones are skipped.
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (!c->started_) continue;
+      guard(o, c, handler, [c, &handle] { handle(*c); });
+      if (o->destroying_ || !o->activeInHierarchy()) break;
+    }
+  }
 }
 
 void Engine::startPending() {
@@ -223,17 +229,7 @@ void Engine::physicsStep() {
   time_.inPhysicsStep = true;
   ++time_.physicsStepCount;
   startPending();
-  const std::size_t count = objects_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    GameObject* o = objects_[i].get();
-    if (o->destroying_ || !o->activeInHierarchy()) continue;
-    for (std::size_t k = 0; k < o->components_.size(); ++k) {
-      Component* c = o->components_[k].get();
-      if (!c->started_) continue;
-      guard(o, c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
-      if (o->destroying_ || !o->activeInHierarchy()) break;
-    }
-  }
+  forEachStarted("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
   // Objects made by the step handlers start before their first contacts are delivered.
   startPending();
   physics_->step(time_.fixedDeltaTime);

@@ -172,6 +172,9 @@ private:
 
   void componentAdded(Component& component);
   void startPending();
+  // Runs `handle` as handler `handler` of every started component of every shown, live object.
+  template <class F>
+  void forEachStarted(const char* handler, F handle);
   void physicsStep();
   void runRoutines();
   void reapRoutines();

@@ -8,28 +8,7 @@ using mechanics::Direction;
 
 void ControlMachine::onStart() {
   if (_DrawPush) _DrawPush->id = id;
-  CanUp = CanLeft = CanRight = CanDown = true;
-  pushingRight = pushingRighted = pushingLeft = pushingLefted = false;
-}
-
-mechanics::RideSlot ControlMachine::slot(Direction d) {
-  switch (d) {
-    case Direction::Up: return {CanUp, pushingUp, pushingUped};
-    case Direction::Down: return {CanDown, pushingdown, pushingdowned};
-    case Direction::Left: return {CanLeft, pushingLeft, pushingLefted};
-    case Direction::Right: break;
-  }
-  return {CanRight, pushingRight, pushingRighted};
-}
-
-engine::GameObject* ControlMachine::pointOf(Direction d) const {
-  switch (d) {
-    case Direction::Up: return PointUp;
-    case Direction::Down: return PointDown;
-    case Direction::Left: return PointLeft;
-    case Direction::Right: break;
-  }
-  return PointRight;
+  resetFlags();
 }
 
 bool& ControlMachine::gateOf(Direction d) {
@@ -54,16 +33,18 @@ bool ControlMachine::canOpposite(DrawLine::TypeMachine type) const {
 
 void ControlMachine::onPhysicsStep() {
   if (!_DrawPush) return;
-  probeAndKeepFlags();
-  endRides();
+  keepFlags();
+  endRides(true, [this](Direction d) {
+    DrawLine& carrier = *CurrentPushing;
+    carrier.CurrentTarget = &gameObject();
+    carrier.SubThisObj(mechanics::typeOf(d));
+    carrier.StopPush();
+  });
 }
 
-void ControlMachine::probeAndKeepFlags() {
+void ControlMachine::keepFlags() {
   engine::GameObject* seen[4] = {};
-  for (Direction d : mechanics::kProbeOrder)
-    if (engine::GameObject* point = pointOf(d))
-      seen[static_cast<int>(d)] = mechanics::probe(*point, d, size);
-
+  castProbes(seen);
   for (Direction d : mechanics::kProbeOrder) {
     engine::GameObject* hit = seen[static_cast<int>(d)];
     bool& can = slot(d).can;
@@ -80,22 +61,17 @@ void ControlMachine::probeAndKeepFlags() {
       if (facesAndIdle) gate = false;
     } else if (tag == "BLOCK") {
       can = false;
-      if (facesAndIdle) {
-        auto* block = hit->getComponent<ControlBlock>();
-        if (block) gate = block->slot(d).can;
-      }
+      if (auto* block = hit->getComponent<ControlBlock>(); block && facesAndIdle) gate = block->slot(d).can;
     } else if (tag == "PUSH") {
       const DrawLine* arm = hit->getComponent<DrawLine>();
-      if (!arm || arm->id == id) continue;
+      if (!arm || arm->id == id) continue;  // the own tip leaves the flags as they were
       can = false;
-      if (facesAndIdle) {
-        engine::GameObject* owner = mechanics::ownerOf(*arm);
-        auto* machine = owner ? owner->getComponent<ControlMachine>() : nullptr;
-        if (machine) gate = machine->slot(d).can;
-      }
+      engine::GameObject* owner = mechanics::ownerOf(*arm);
+      auto* machine = owner ? owner->getComponent<ControlMachine>() : nullptr;
+      if (machine && facesAndIdle) gate = machine->slot(d).can;
     } else if (tag == "MACHINE") {
       auto* machine = hit->getComponent<ControlMachine>();
-      if (!machine || machine->id == id) continue;
+      if (!machine || machine->id == id) continue;  // the own body leaves the flags as they were
       can = false;
       if (facesAndIdle) gate = machine->slot(d).can;
     }
@@ -105,27 +81,6 @@ void ControlMachine::probeAndKeepFlags() {
 void ControlMachine::stopAgainstThis(DrawLine& arm) {
   arm.CurrentTarget = &gameObject();
   arm.StopPush();
-}
-
-bool ControlMachine::endRides() {
-  for (Direction d : mechanics::kRideOrder) {
-    mechanics::RideSlot s = slot(d);
-    if (!s.can && !s.ended && s.riding && CurrentPushing) {
-      s.riding = false;
-      s.ended = true;
-      mechanics::dropOnCell(gameObject());
-      DrawLine& carrier = *CurrentPushing;
-      carrier.CurrentTarget = &gameObject();
-      carrier.SubThisObj(mechanics::typeOf(d));
-      carrier.StopPush();
-      return true;
-    }
-    if (CurrentPushing && !s.can && s.ended && !s.riding && !CurrentPushing->ispush) {
-      s.ended = false;
-      CurrentPushing = nullptr;
-    }
-  }
-  return false;
 }
 
 void ControlMachine::onContactBegin(engine::GameObject& other) {
