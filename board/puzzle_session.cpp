@@ -164,7 +164,10 @@ BoardSnapshot PuzzleSession::snapshot() const {
   for (const DrawLine* arm : engine_->findObjectsOfType<DrawLine>()) {
     if (!arm->pushed) continue;
     const Cell pusher = cellOf(arm->gameObject().parent()->position());
-    const Cell tip = cellOf(arm->gameObject().position());
+    // A settled tip stands in the front half of its cell (or a little past it after meeting
+    // another arm's tip head-on): its cell is the one its back half lies in.
+    const engine::Vec2 axis = axisOf(arm->MachineType);
+    const Cell tip = cellOf(arm->gameObject().position() - engine::Vec3{axis.x * 0.5f, axis.y * 0.5f, 0.0f});
     if (!(tip == pusher)) put(tip, "=");
     snap.arms.push_back({pusher, tip});
   }

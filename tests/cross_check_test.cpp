@@ -117,12 +117,44 @@ int crossCheck(std::uint32_t seed, int boards, int taps, float frameTime) {
   return checked;
 }
 
+// Plays fixed taps on a board drawn as a picture through both, comparing after every tap.
+void expectSameAfterEveryTap(const std::string& pictureText, const std::string& taps, float frameTime) {
+  engine::Log::setEchoToStderr(false);
+  rules::Board model = rules::parsePicture(pictureText);
+  const auto file = std::filesystem::temp_directory_path() / ("pushers-case-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << rules::writeLevel(5, model, "cross-check case", {});
+  board::SessionOptions options;
+  options.frameTime = frameTime;
+  board::PuzzleSession scene(file.string(), std::make_unique<engine::MemoryKeyValueStore>(), options);
+  for (const rules::Tap& tap : rules::parseTaps(taps)) {
+    const bool expected = rules::applyTap(model, tap).accepted();
+    EXPECT_EQ(scene.tap({tap.cell.x, tap.cell.y}), expected) << rules::tapText(tap);
+    EXPECT_EQ(scene.snapshot().lines(), rules::simRows(model)) << "after " << rules::tapText(tap);
+    std::vector<board::ArmState> expectedArms;
+    for (const rules::Arm& a : rules::extendedArms(model))
+      expectedArms.push_back({{a.pusher.x, a.pusher.y}, {a.tip.x, a.tip.y}});
+    std::sort(expectedArms.begin(), expectedArms.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.pusher.y, a.pusher.x) < std::tie(b.pusher.y, b.pusher.x);
+    });
+    EXPECT_EQ(describeArms(scene.snapshot().arms), describeArms(expectedArms)) << "after " << rules::tapText(tap);
+  }
+  std::filesystem::remove(file);
+}
+
+// A tip that meets another arm's extended tip head-on, after the piece that arm had shoved has
+// gone, stops in the cell before it however its steps fall (here after a retraction moved them).
+TEST(CrossCheck, ATipMeetingAnExtendedTipHeadOnStopsInTheCellBeforeIt) {
+  const std::string board = "> . T . ^ <\n. . ^ ^ . .\n";
+  for (float frameTime : {1.0f / 60.0f, 0.25f})
+    expectSameAfterEveryTap(board, "5,1 3,0 3,0 2,0 2,0 0,1 0,1 0,1 0,1 0,1", frameTime);
+}
+
 TEST(CrossCheck, PhysicsAndGridRulesAgreeAtTheDefaultFrameTime) {
-  EXPECT_EQ(crossCheck(1, 60, 25, 1.0f / 60.0f), 60 * 25);
+  EXPECT_EQ(crossCheck(1, 100, 30, 1.0f / 60.0f), 100 * 30);
 }
 
 TEST(CrossCheck, PhysicsAndGridRulesAgreeOnASlowDevice) {
-  EXPECT_EQ(crossCheck(2, 60, 25, 0.25f), 60 * 25);
+  EXPECT_EQ(crossCheck(2, 100, 30, 0.25f), 100 * 30);
 }
 
 }  // namespace

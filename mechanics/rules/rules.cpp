@@ -70,7 +70,9 @@ TapOutcome tapOutcome(const Board& board, Tap tap) {
   }
 
   // The tip crosses empty cells. It meets, in the first cell that is not empty:
-  // - a wall or the border: stops, and settles 0.55 before the wall's centre (0.60 facing up);
+  // - a wall or the border: stops, and settles 0.55 before the wall's centre (0.60 facing up).
+  //   CROSS-CHECK: this takes the border's walls to stand one cell off the board, as the settle
+  //   reads the wall's centre along the arm's axis;
   // - a block or an idle pusher that can be shoved: carries it (below);
   // - a block or an idle pusher that cannot, or a pusher with its arm out: stopped by that piece
   //   at the first contact and settles 0.55 (0.60) before its centre. A pusher facing the tip is
@@ -169,9 +171,6 @@ std::vector<Arm> extendedArms(const Board& board) {
 // A target counts a block only when a contact reports one exactly on it, and the controller
 // checks all targets only then: with no targets no win is ever declared. CROSS-CHECK: the
 // physics declares a win once and keeps it; this is the test of one board, with no memory.
-bool isWon(const Board& board) {
-  const std::uint64_t targets = board.targets();
-  return targets != 0 && (targets & ~board.blocks()) == 0;
-}
+bool isWon(const Board& board) { return isWon(board.targets(), board.blocks()); }
 
 }  // namespace rules

@@ -20,6 +20,7 @@
 // - The puzzle is won when it has at least one target and every target holds a block.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -75,5 +76,7 @@ std::vector<Arm> extendedArms(const Board& board);
 
 // At least one target, and a block on every target.
 bool isWon(const Board& board);
+// The same test on cell masks (bit indexOf(c) per cell).
+constexpr bool isWon(std::uint64_t targets, std::uint64_t blocks) { return targets != 0 && (targets & ~blocks) == 0; }
 
 }  // namespace rules

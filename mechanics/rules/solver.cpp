@@ -33,7 +33,7 @@ Outcome run(const Board& start, const SearchLimits& limits, bool solving, const 
   const StateKey<W> first = codec.encode(start, blocks);
   table.insert(first, first.hash(), StateTable<W>::kNoParent, 0);
   const std::uint64_t targets = start.targets();
-  const auto won = [&](std::uint64_t b) { return targets != 0 && (targets & ~b) == 0; };
+  const auto won = [&](std::uint64_t b) { return isWon(targets, b); };
 
   const auto finishSolved = [&](std::size_t last) {
     out.solve.status = SolveStatus::Solved;

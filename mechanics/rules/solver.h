@@ -13,8 +13,8 @@
 namespace rules {
 
 struct SearchLimits {
-  // Distinct states the search may hold before it gives up (about 40 bytes each).
-  std::size_t maxStates = 10'000'000;
+  // Distinct states the search may hold before it gives up (50 to 90 bytes each).
+  std::size_t maxStates = 5'000'000;
 };
 
 enum class SolveStatus {

@@ -101,6 +101,14 @@ const TapCase kShoves[] = {
      ">3 = = = > @", PieceMove{{2, 0}, {4, 0}}, {3, 0}},
     {"a block slides up to a pusher that faces it", "> T . . . <", {0, 0}, TapEffect::Extended,
      ">3 = = = T <", PieceMove{{1, 0}, {4, 0}}, {3, 0}},
+    {"a carried pusher stops before a block", "> ^ . T . .", {0, 0}, TapEffect::Extended, ">1 = ^ T . .",
+     PieceMove{{1, 0}, {2, 0}}, {1, 0}},
+    {"a carried pusher stops before another pusher's body", "> ^ . . ^ .", {0, 0}, TapEffect::Extended,
+     ">2 = = ^ ^ .", PieceMove{{1, 0}, {3, 0}}, {2, 0}},
+    {"a carried pusher stops before another pusher's idle tip facing it", "> ^ . . < .", {0, 0},
+     TapEffect::Extended, ">2 = = ^ < .", PieceMove{{1, 0}, {3, 0}}, {2, 0}},
+    {"a carried pusher stops before another arm's tip head on", "> ^ . . = <1", {0, 0}, TapEffect::Extended,
+     ">2 = = ^ = <1", PieceMove{{1, 0}, {3, 0}}, {2, 0}},
     {"a target stops nothing", "> T .o . . .", {0, 0}, TapEffect::Extended,
      ">4 = =o = = T", PieceMove{{1, 0}, {5, 0}}, {4, 0}},
     {"a block lands on a target", "> T . .o @ .", {0, 0}, TapEffect::Extended,
@@ -197,6 +205,7 @@ const TapCase kGates[] = {
     {"a block with a block behind it (no chains)", "> T T . . .", {0, 0}, TapEffect::Blocked, nullptr},
     {"a block against the border", ". . . . > T", {4, 0}, TapEffect::Blocked, nullptr},
     {"a pusher with a wall behind it", "> ^ @ . . .", {0, 0}, TapEffect::Blocked, nullptr},
+    {"a pusher with a block behind it", "> ^ T . . .", {0, 0}, TapEffect::Blocked, nullptr},
     {"a pusher facing it, with a wall behind", "> < @ . . .", {0, 0}, TapEffect::Blocked, nullptr},
     {"a pusher with its arm out ahead",
      R"(. = . . . .
@@ -293,6 +302,24 @@ TEST(RulesWin, EveryTargetNeedsABlock) {
   EXPECT_FALSE(isWon(parsePicture(">o T . . . .")));  // a pusher on a target does not cover it
   EXPECT_FALSE(isWon(parsePicture(">1 =o . . . T")));
   EXPECT_FALSE(isWon(parsePicture("T . . . . .")));  // no targets: no win is ever declared
+}
+
+TEST(RulesWin, FollowsTheTargetsTapByTap) {
+  // Two targets: covering one wins nothing; covering the second while the first holds wins;
+  // shoving a block off a target undoes it.
+  Board board = parsePicture(R"(. . . . . .
+                                > T . .o @ .
+                                . . . . . .
+                                > T . .o @ .
+                                . . . . . .
+                                . . . ^ . .)");
+  applyTap(board, Tap{{0, 4}});
+  EXPECT_FALSE(isWon(board));
+  applyTap(board, Tap{{0, 2}});
+  EXPECT_TRUE(isWon(board));
+  applyTap(board, Tap{{3, 0}});  // the up-pusher shoves the lower block off its target
+  EXPECT_FALSE(isWon(board));
+  EXPECT_EQ(board.content({3, 3}), Content::Block);
 }
 
 TEST(RulesWin, TheWorkedExampleIsWonInOneTap) {

@@ -1,0 +1,41 @@
+// The commands of pushers-levels. Each takes the arguments after its name, writes its report to
+// `out` and its complaints to `err`, and returns the process exit status.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "mechanics/rules/solver.h"
+
+namespace levels {
+
+// Exit statuses shared by the commands.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitError = 1;        // bad arguments, unreadable or malformed files, failed checks
+inline constexpr int kExitUnsolvable = 2;   // solve: the puzzle has no solution
+inline constexpr int kExitLimit = 3;        // solve: the search limit was hit
+
+// A command line that cannot be understood.
+class UsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::vector<std::string> positional;
+  std::size_t limit = rules::SearchLimits{}.maxStates;  // --limit STATES
+  int jobs = 0;                    // --jobs N; 0: one per core
+};
+
+// Reads "--limit N" and "--jobs N" wherever they stand; the rest are positional. Throws
+// UsageError.
+Options parseOptions(const std::vector<std::string>& args);
+
+int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace levels

@@ -1,0 +1,45 @@
+// pushers-levels: the level tool. Solves a level optimally, verifies a level folder, and
+// measures one.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/levels/commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pushers-levels solve FILE [--limit STATES]\n"
+    "       pushers-levels verify [DIR] [--jobs N] [--limit STATES]\n"
+    "       pushers-levels stats [DIR] [--jobs N] [--limit STATES]\n"
+    "\n"
+    "solve   prints the optimal taps (x,y separated by spaces) and their count.\n"
+    "        Exit status 0 solved, 2 no solution, 3 search limit hit, 1 error.\n"
+    "verify  checks every DIR/<difficulty>/<number>.txt (DIR defaults to \"levels\"): six tokens in\n"
+    "        every row, a target and none covered at load, the budget equal to the optimal tap\n"
+    "        count, and the stored solution (line 19) valid and optimal. Exit status 0 when all pass.\n"
+    "stats   per difficulty: optimal taps, pieces per kind and reachable state-space sizes.\n"
+    "--limit the most states one search may hold (default 5000000, 50 to 90 bytes each).\n"
+    "--jobs  threads to use (default: one per core).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    (args.empty() ? std::cerr : std::cout) << kUsage;
+    return args.empty() ? levels::kExitError : levels::kExitOk;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  try {
+    if (args[0] == "solve") return levels::runSolve(rest, std::cout, std::cerr);
+    if (args[0] == "verify") return levels::runVerify(rest, std::cout, std::cerr);
+    if (args[0] == "stats") return levels::runStats(rest, std::cout, std::cerr);
+    throw levels::UsageError("unknown command \"" + args[0] + "\"");
+  } catch (const levels::UsageError& e) {
+    std::cerr << "pushers-levels: " << e.what() << "\n" << kUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "pushers-levels: " << e.what() << "\n";
+  }
+  return levels::kExitError;
+}

@@ -1,0 +1,165 @@
+// pushers-levels verify [DIR]: every level file of a folder loads cleanly, is not won at load,
+// has its optimal tap count as its budget and stores a valid optimal solution.
+#include <array>
+#include <chrono>
+#include <iomanip>
+#include <sstream>
+
+#include "mechanics/rules/level_text.h"
+#include "mechanics/rules/rules.h"
+#include "mechanics/rules/solver.h"
+#include "tools/levels/commands.h"
+#include "tools/levels/folder_run.h"
+#include "tools/levels/summary.h"
+
+namespace levels {
+namespace {
+
+// The checks in the order they run; a file reports the first that fails.
+enum class Failure {
+  None,
+  Unreadable,
+  DoesNotLoad,
+  IrregularRows,
+  NoTarget,
+  CoveredAtLoad,
+  LimitReached,
+  Unsolvable,
+  BudgetNotOptimal,
+  NoSolutionStored,
+  SolutionDoesNotWin,
+  SolutionNotOptimal,
+  Count
+};
+
+constexpr std::array<const char*, static_cast<int>(Failure::Count)> kFailureNames{
+    "",
+    "cannot be read",
+    "does not load as the game would load it",
+    "rows without exactly 6 tokens",
+    "no target",
+    "a target covered at load",
+    "search limit hit (raise --limit): not proven",
+    "no solution",
+    "budget (line 0) is not the optimal tap count",
+    "no stored solution on line 19, or a malformed one",
+    "stored solution does not win",
+    "stored solution is not optimal",
+};
+
+struct Checked {
+  Failure failure = Failure::None;
+  std::string detail;
+  int optimal = -1;
+};
+
+// Plays the stored taps: each must move something, and only the last may win. Returns "" or
+// what went wrong.
+std::string replayProblem(rules::Board board, const std::vector<rules::Tap>& taps) {
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    if (rules::isWon(board)) return "won after " + std::to_string(i) + " of its taps";
+    const rules::TapEffect e = rules::applyTap(board, taps[i]).effect;
+    if (e != rules::TapEffect::Extended && e != rules::TapEffect::Retracted)
+      return "tap " + std::to_string(i + 1) + " (" + rules::tapText(taps[i]) + ") moves nothing";
+  }
+  return rules::isWon(board) ? "" : "the board is not won after its last tap";
+}
+
+Checked check(const LevelFile& file, std::size_t limit) {
+  Checked c;
+  const auto fail = [&](Failure f, std::string detail = "") {
+    c.failure = f;
+    c.detail = std::move(detail);
+    return c;
+  };
+  std::string text;
+  try {
+    text = readFile(file.path);
+  } catch (const std::exception& e) {
+    return fail(Failure::Unreadable, e.what());
+  }
+  rules::Level level;
+  try {
+    level = rules::readLevel(text);
+  } catch (const rules::LevelFormatError& e) {
+    return fail(Failure::DoesNotLoad, e.what());
+  }
+  if (!level.irregularRows.empty()) {
+    std::string lines = "line";
+    for (const int l : level.irregularRows) lines += " " + std::to_string(l);
+    return fail(Failure::IrregularRows, lines);
+  }
+  const std::uint64_t targets = level.board.targets();
+  if (targets == 0) return fail(Failure::NoTarget);
+  if ((targets & level.board.blocks()) != 0) return fail(Failure::CoveredAtLoad);
+
+  const rules::SolveResult result = rules::solve(level.board, rules::SearchLimits{limit});
+  if (result.status == rules::SolveStatus::LimitReached)
+    return fail(Failure::LimitReached, std::to_string(result.statesSeen) + " states");
+  if (result.status == rules::SolveStatus::Unsolvable)
+    return fail(Failure::Unsolvable, std::to_string(result.statesSeen) + " reachable states");
+  c.optimal = static_cast<int>(result.taps.size());
+  if (level.budget != c.optimal)
+    return fail(Failure::BudgetNotOptimal,
+                "budget " + std::to_string(level.budget) + ", optimal " + std::to_string(c.optimal) + " (" +
+                    rules::tapsText(result.taps) + ")");
+
+  std::vector<rules::Tap> stored;
+  try {
+    stored = rules::parseTaps(level.solutionText);
+  } catch (const std::invalid_argument& e) {
+    return fail(Failure::NoSolutionStored, e.what());
+  }
+  if (stored.empty()) return fail(Failure::NoSolutionStored, "line 19 is empty");
+  if (const std::string problem = replayProblem(level.board, stored); !problem.empty())
+    return fail(Failure::SolutionDoesNotWin, problem);
+  if (static_cast<int>(stored.size()) != c.optimal)
+    return fail(Failure::SolutionNotOptimal,
+                std::to_string(stored.size()) + " taps, optimal " + std::to_string(c.optimal));
+  return c;
+}
+
+}  // namespace
+
+int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options = parseOptions(args);
+  const auto start = std::chrono::steady_clock::now();
+  const FolderRun<Checked> run =
+      runOverFolder<Checked>("verify", options, [&](const LevelFile& file) { return check(file, options.limit); });
+  const LevelSet& set = run.set;
+  const std::vector<Checked>& results = run.results;
+
+  DifficultySummary summary;
+  for (std::size_t i = 0; i < set.files.size(); ++i) summary.add(set.files[i].difficulty, results[i].optimal);
+  summary.print(out);
+
+  bool failed = !set.problems.empty();
+  if (!set.problems.empty()) {
+    out << "FAIL: the folder's layout: " << set.problems.size() << "\n";
+    for (const std::string& p : set.problems) out << "  " << p << "\n";
+  }
+  for (int f = 1; f < static_cast<int>(Failure::Count); ++f) {
+    std::vector<std::size_t> hit;
+    for (std::size_t i = 0; i < results.size(); ++i)
+      if (static_cast<int>(results[i].failure) == f) hit.push_back(i);
+    if (hit.empty()) continue;
+    failed = true;
+    out << "FAIL: " << kFailureNames[f] << ": " << hit.size() << (hit.size() == 1 ? " file\n" : " files\n");
+    for (const std::size_t i : hit) {
+      out << "  " << set.files[i].path.string();
+      if (!results[i].detail.empty()) out << ": " << results[i].detail;
+      out << "\n";
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ostringstream time;
+  time << std::fixed << std::setprecision(2) << seconds << " s";
+  if (failed) {
+    out << "verify failed (" << time.str() << ")\n";
+    return kExitError;
+  }
+  out << "all " << set.files.size() << " level files pass (" << time.str() << ")\n";
+  return kExitOk;
+}
+
+}  // namespace levels
