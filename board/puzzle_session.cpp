@@ -82,8 +82,6 @@ PuzzleSession::PuzzleSession(const std::string& levelFile, std::unique_ptr<engin
   }
   engine_->resources().mapFile("levels/" + difficulty_ + "/" + std::to_string(puzzle_), levelFile);
 
-  // Each session is a fresh life of the game: the store's single instance starts anew with it.
-  StorageLocal::resetForTesting();
   StorageLocal& s = *StorageLocal::Instance();
   s.isChalengerMode = options_.challenge;
   s.NameMode = difficulty_;

@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/input.h"
@@ -15,12 +16,17 @@
 namespace engine {
 namespace {
 
-Engine* currentEngine = nullptr;
+// The engine of a thread that runs one (tools replay levels on several threads, an engine each),
+// else the newest engine of the process (a program's one engine, seen from its worker threads).
+thread_local Engine* threadEngine = nullptr;
+std::atomic<Engine*> processEngine{nullptr};
+std::atomic<std::uint64_t> engineSerials{0};
 
 }  // namespace
 
 Engine::Engine(EngineSettings settings)
-    : settings_(std::move(settings)),
+    : serial_(++engineSerials),
+      settings_(std::move(settings)),
       resources_(std::make_unique<Resources>(settings_.assetRoot)),
       templates_(std::make_unique<Templates>(*this)),
       inputSource_(std::make_unique<ScriptedInput>()),
@@ -29,7 +35,8 @@ Engine::Engine(EngineSettings settings)
       store_(std::make_unique<MemoryKeyValueStore>()) {
   time_.fixedDeltaTime = settings_.fixedDeltaTime;
   time_.maximumDeltaTime = settings_.maximumDeltaTime;
-  currentEngine = this;
+  threadEngine = this;
+  processEngine.store(this);
   physics_ = std::make_unique<PhysicsWorld>(*this);
 }
 
@@ -41,10 +48,12 @@ Engine::~Engine() {
   routines_.clear();
   objects_.clear();
   physics_.reset();
-  if (currentEngine == this) currentEngine = nullptr;
+  if (threadEngine == this) threadEngine = nullptr;
+  Engine* self = this;
+  processEngine.compare_exchange_strong(self, nullptr);
 }
 
-Engine* Engine::current() { return currentEngine; }
+Engine* Engine::current() { return threadEngine ? threadEngine : processEngine.load(); }
 
 KeyValueStore& Engine::store() { return *store_; }
 

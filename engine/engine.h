@@ -59,8 +59,12 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this process (the last one constructed and not yet destroyed), or nullptr.
+  // The engine that the calling thread runs (the last one constructed on it and not yet
+  // destroyed); on a thread that runs none, the newest engine of the process; or nullptr.
   static Engine* current();
+  // A number of this engine alone, rising with each engine the process makes: state kept per
+  // engine life (the single instances) is keyed by it.
+  std::uint64_t serial() const { return serial_; }
 
   // --- objects
   // Creates an empty root object (or a child of `parent`) at the origin.
@@ -184,6 +188,7 @@ private:
   void reportHandlerError(const GameObject* object, const Component* component, std::string_view handler,
                           std::string_view message);
 
+  std::uint64_t serial_;
   EngineSettings settings_;
   Time time_;
   double accumulator_ = 0.0;

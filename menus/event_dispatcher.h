@@ -43,6 +43,6 @@ public:
   void onDestroy() override;
 
 private:
-  static inline EventDispatcher* s_instance = nullptr;
+  static inline thread_local EventDispatcher* s_instance = nullptr;  // per thread, as the engine is
   std::map<EventID, std::vector<EventCallback>> _listeners;
 };

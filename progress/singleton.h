@@ -2,11 +2,13 @@
 // class T is found among the live objects, or created on an object of its own that survives scene
 // loads, on first use.
 //
-// Each T has its own class-wide state: the instance, a lock and the quitting flag. Destroying any
-// object of class T sets the flag for good (the app is closing), and from then on Instance()
-// returns nullptr. A T that overrides onDestroy must call Singleton<T>::onDestroy.
+// Each T has its own class-wide state: the instance, a lock and the quitting flag, the instance
+// and the flag kept per engine life. Destroying any object of class T sets the flag for good (the
+// app is closing), and from then on Instance() returns nullptr. A T that overrides onDestroy must call Singleton<T>::onDestroy.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -24,57 +26,66 @@ public:
   // Throws std::logic_error when no engine runs.
   static T* Instance();
 
-  // Test-only: forgets the instance and clears the quitting flag, as at program start. Every test
-  // ends its engine, which destroys the T and so sets the flag; fixtures call this between tests.
+  // Test-only: forgets every instance and quitting flag, as at program start.
   static void resetForTesting() {
     std::lock_guard lock(_lock);
-    _instance = nullptr;
-    applicationIsQuitting = false;
+    _lives.clear();
   }
 
-  void onDestroy() override { applicationIsQuitting = true; }
+  void onDestroy() override {
+    std::lock_guard lock(_lock);
+    Life& life = _lives[engine().serial()];
+    life.applicationIsQuitting = true;
+    life._instance = nullptr;
+  }
 
 protected:
   Singleton() = default;
 
 private:
-  static inline T* _instance = nullptr;
+  // The class-wide state, kept per engine life: a program runs one engine (one life), while tools
+  // may replay many levels, each on an engine of its own, some side by side on threads.
+  struct Life {
+    T* _instance = nullptr;
+    bool applicationIsQuitting = false;
+  };
+  static inline std::map<std::uint64_t, Life> _lives;
   // Recursive, as the lock of the original platform: T's creation handler may itself ask for
   // Instance() without deadlocking.
   static inline std::recursive_mutex _lock;
-  static inline bool applicationIsQuitting = false;
 };
 
 template <class T>
 T* Singleton<T>::Instance() {
   static const std::string name = fullClassName<T>();
-  if (applicationIsQuitting) {
+  engine::Engine* engine = engine::Engine::current();
+  if (!engine) throw std::logic_error("Singleton " + name + ": no engine is running");
+  std::lock_guard lock(_lock);
+  Life& life = _lives[engine->serial()];
+  if (life.applicationIsQuitting) {
     engine::Log::warning("[Singleton] Instance '" + name +
                          "' already destroyed on application quit. Won't create again - returning null.");
     return nullptr;
   }
-  std::lock_guard lock(_lock);
-  if (!_instance) {
-    engine::Engine* engine = engine::Engine::current();
-    if (!engine) throw std::logic_error("Singleton " + name + ": no engine is running");
+  if (!life._instance) {
     const auto found = engine->findObjectsOfType<T>();
-    _instance = found.empty() ? nullptr : found.front();
+    life._instance = found.empty() ? nullptr : found.front();
     if (found.size() > 1) {
       engine::Log::error(
           "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the "
           "scene might fix it.");
-    } else if (!_instance) {
+    } else if (!life._instance) {
       engine::GameObject& object = engine->createObject("");
-      _instance = &object.addComponent<T>();
+      life._instance = &object.addComponent<T>();
       object.setName("(singleton) " + name);
       engine->keepAcrossSceneLoads(object);
       engine::Log::info("[Singleton] An instance of " + name + " is needed in the scene, so '" + object.name() +
                         "' was created to survive scene loads.");
     } else {
-      engine::Log::info("[Singleton] Using instance already created: " + _instance->gameObject().name());
+      engine::Log::info("[Singleton] Using instance already created: " + life._instance->gameObject().name());
     }
   }
-  return _instance;
+  return life._instance;
 }
 
 }  // namespace Assets::Scripts::Singleton

@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 
-AdsManager* AdsManager::instance = nullptr;
+thread_local AdsManager* AdsManager::instance = nullptr;
 
 void AdsManager::onCreate() {
   if (instance && instance != this) {

@@ -9,7 +9,7 @@
 class AdsManager : public engine::Component {
 public:
   // The live manager, or none; callers skip their call when there is none.
-  static AdsManager* instance;
+  static thread_local AdsManager* instance;
   static AdsManager* Instance() { return instance; }
 
   void onCreate() override;

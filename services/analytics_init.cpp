@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 
-AnalyticsInit* AnalyticsInit::instance = nullptr;
+thread_local AnalyticsInit* AnalyticsInit::instance = nullptr;
 
 void AnalyticsInit::onStart() {
   if (instance && instance != this) {

@@ -10,7 +10,7 @@
 class AnalyticsInit : public engine::Component {
 public:
   // The live poster, or none; callers skip their call when there is none.
-  static AnalyticsInit* instance;
+  static thread_local AnalyticsInit* instance;
 
   void onStart() override;
   void onDestroy() override;
