@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/store/key_value_store.h"
 #include "progress/store_key.h"
+#include "util/date_time_text.h"
 
 namespace Assets::Scripts::Singleton {
 namespace {
@@ -185,7 +186,7 @@ std::int32_t StorageLocal::getOffAnimation() const { return store().getInt(kAnim
 void StorageLocal::setCoundWatch(std::int32_t num) { store().setInt(kCountWatch, num); }
 std::int32_t StorageLocal::getCoundWatch() const { return store().getInt(kCountWatch, 0); }
 void StorageLocal::SetYesterDay(util::LocalDateTime _time) {
-  store().setString(kYesterday, util::formatGeneralDateTime(_time));
+  store().setString(kYesterday, util::isoDateTimeText(_time));
 }
 std::string StorageLocal::GetYesterDay() const { return store().getString(kYesterday, ""); }
 void StorageLocal::setInstantHelpPanel(std::int32_t num) { store().setInt(kHelp, num); }

@@ -95,7 +95,8 @@ public:
   std::int32_t getOffAnimation() const;
   void setCoundWatch(std::int32_t num);
   std::int32_t getCoundWatch() const;
-  // Writes the date-time in the locale's general date-and-time text (util::formatGeneralDateTime).
+  // Writes the date-time as "YYYY-MM-DD HH:MM:SS" (util::isoDateTimeText): one form in every
+  // locale, so that a change of locale cannot make the stored mark unreadable.
   void SetYesterDay(util::LocalDateTime _time);
   std::string GetYesterDay() const;
   void setInstantHelpPanel(std::int32_t num);

@@ -1,5 +1,4 @@
-// Local wall-clock time: an instant seen in the device's time zone, and the locale's general
-// date-and-time text that the progress store keeps.
+// Local wall-clock time: the device's local date and time, and milliseconds since 1970.
 #pragma once
 
 #include <chrono>
@@ -21,10 +20,5 @@ LocalDateTime localNow();
 // Milliseconds from 1970-01-01 00:00 (no zone) to `local`, truncated toward zero.
 std::int64_t millisecondsSince1970(LocalDateTime local);
 
-// The general date-and-time text of the current LC_TIME locale: its short date, a space, its long
-// time (strftime "%x %X"; "05/04/24 10:00:00" in the C locale). Whole seconds.
-std::string formatGeneralDateTime(LocalDateTime local);
-// Reads such a text back with the same locale; nullopt when it does not parse whole.
-std::optional<LocalDateTime> parseGeneralDateTime(std::string_view text);
 
 }  // namespace util

@@ -6,6 +6,7 @@
 
 #include "engine/store/memory_key_value_store.h"
 #include "progress/tests/store_fixture.h"
+#include "util/date_time_text.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ TEST_F(StorageLocalTest, TheDateTextGoesUnderYesterday) {
   const util::LocalDateTime t = std::chrono::local_days{std::chrono::year{2024} / 5 / 4} + std::chrono::hours{9};
   store().SetYesterDay(t);
   EXPECT_EQ(kv->writes, Strings{"YESTERDAY"});
-  EXPECT_EQ(kv->getString("YESTERDAY"), util::formatGeneralDateTime(t));
-  EXPECT_EQ(store().GetYesterDay(), util::formatGeneralDateTime(t));
+  EXPECT_EQ(kv->getString("YESTERDAY"), util::isoDateTimeText(t));
+  EXPECT_EQ(store().GetYesterDay(), util::isoDateTimeText(t));
 }
 
 TEST_F(StorageLocalTest, APuzzleNeverPlayedHasNothing) {

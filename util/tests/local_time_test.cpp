@@ -95,17 +95,4 @@ TEST(LocalClock, CurrentTimeInMilisecReadsTheLocalClockNow) {
   EXPECT_NEAR(static_cast<double>(now - utcNow), 7'200'000.0, 1000.0);
 }
 
-TEST(GeneralDateTimeText, IsShortDateSpaceLongTimeAndReadsBack) {
-  std::setlocale(LC_TIME, "C");
-  const LocalDateTime t = local_days{year{2024} / May / 4} + hours{21} + minutes{7} + seconds{9} + milliseconds{250};
-  const std::string text = util::formatGeneralDateTime(t);
-  EXPECT_EQ(text, "05/04/24 21:07:09");
-  const auto back = util::parseGeneralDateTime(text);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(*back, floor<seconds>(t));
-  EXPECT_FALSE(util::parseGeneralDateTime("yesterday"));
-  EXPECT_FALSE(util::parseGeneralDateTime("05/04/24 21:07:09 extra"));
-  EXPECT_FALSE(util::parseGeneralDateTime(""));
-}
-
 }  // namespace
