@@ -121,6 +121,10 @@ public:
   // Functions run at step 5 of every frame, in the order added (the front end's UI dispatch).
   void addFrameHook(FrameHook hook) { frameHooks_.push_back(std::move(hook)); }
   bool inFrame() const { return inFrame_; }
+  // Asks the program to close after the current frame (the exit panel's yes); the program's loop
+  // polls quitRequested().
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // --- clocks
   Time& time() { return time_; }
@@ -193,6 +197,7 @@ private:
   Time time_;
   double accumulator_ = 0.0;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
   std::uint64_t nextObjectId_ = 1;
   std::uint64_t transformVersion_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;

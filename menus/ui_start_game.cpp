@@ -11,7 +11,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/line_renderer.h"
 #include "engine/ui/position_tween.h"
-#include "menus/application_quit.h"
 #include "util/date_time_text.h"
 #include "progress/storage_local.h"
 
@@ -174,7 +173,7 @@ void UIStartGame::btnExitClick() {
 
 void UIStartGame::btnYesclick() {
   clickIfStoredSoundOn();
-  ApplicationQuit::Quit();
+  engine().requestQuit();
 }
 
 void UIStartGame::btnNoclick() {

@@ -20,7 +20,6 @@
 #include "engine/sound.h"
 #include "engine/store/memory_key_value_store.h"
 #include "engine/ui/button.h"
-#include "menus/application_quit.h"
 #include "menus/control_selected_mode.h"
 #include "menus/select_map_scene.h"
 #include "menus/start_scene.h"
@@ -81,7 +80,6 @@ class MenuFixture : public ::testing::Test {
 protected:
   MenuFixture() {
     StorageLocal::resetForTesting();
-    ApplicationQuit::reset();
     engine::Log::setEchoToStderr(false);
     auto kvOwned = std::make_unique<engine::MemoryKeyValueStore>();
     kv = kvOwned.get();

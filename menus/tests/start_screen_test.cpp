@@ -165,9 +165,9 @@ TEST_F(StartScreen, TheModeButtonsSetTheModeAndOpenTheSelectionScene) {
 TEST_F(StartScreen, YesOnTheExitPanelAsksTheProgramToClose) {
   openStartScreen();
   ASSERT_TRUE(click("Canvas/btnExit"));
-  EXPECT_FALSE(ApplicationQuit::requested());
+  EXPECT_FALSE(engine.quitRequested());
   ASSERT_TRUE(click("Canvas/ExitPanel/btnYes"));
-  EXPECT_TRUE(ApplicationQuit::requested());
+  EXPECT_TRUE(engine.quitRequested());
 }
 
 TEST_F(StartScreen, AnArmLineStartsAtItsPusherAndFollowsTheMovingHead) {
