@@ -1,92 +1,209 @@
-// The game's program. Until the windowed front end lands, it plays the puzzles in the terminal
-// through the real puzzle scene: the board is drawn as text and taps are typed as "x,y".
+// The game's program: the windowed front end around the engine, opening on the start screen.
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
 
-#include "board/puzzle_session.h"
+#include "board/game_scene.h"
+#include "board/piece_templates.h"
+#include "engine/engine.h"
+#include "engine/frontend/frontend.h"
 #include "engine/log.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/open_store.h"
+#include "menus/select_map_scene.h"
+#include "menus/start_scene.h"
 
 namespace {
 
-void usage() {
-  std::printf(
-      "usage: pushers [--data-dir DIR] [--level N]\n"
-      "Plays the Beginner puzzles in the terminal. Type a tap as x,y (x 0..5 from the left,\n"
-      "y 0..7 from the bottom), r to restart, n for the next puzzle, q to quit.\n");
+struct Options {
+  std::string dataDir;
+  engine::frontend::FrontendOptions frontend;
+  std::int64_t frames = -1;  // stop after this many frames; -1: run until the window closes
+  bool stats = false;
+};
+
+void usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: pushers [options]\n"
+               "  --data-dir DIR          where progress, settings and the log are kept\n"
+               "  --fullscreen            start in full screen (F11 switches)\n"
+               "  --window WxH            window size in points (default: fits the screen)\n"
+               "  --capture-dir DIR       F12 and DIR/capture.request write a screenshot and a UI dump\n"
+               "  --dump-on-frame N DIR   write DIR/frame-N.png and DIR/frame-N.json at frame N\n"
+               "  --frames N              quit after N frames\n"
+               "  --stats                 print start-up time, CPU per frame and peak memory at exit\n"
+               "  --no-sound              open no audio device\n"
+               "  --font FILE             the UI font (default: DejaVu Sans through fontconfig)\n"
+               "  --help                  show this text\n"
+               "Tap a pusher to push; tap it again to pull its arm back. Escape is the back key.\n");
 }
 
-void draw(board::PuzzleSession& s) {
-  std::printf("\n%s %d   moves %d / budget %d   gold %d\n", s.difficulty().c_str(), s.puzzle(), s.moves(), s.budget(),
-              s.gold());
-  const auto lines = s.snapshot().lines();
-  for (std::size_t i = 0; i < lines.size(); ++i) std::printf("  %zu | %s\n", 7 - i, lines[i].c_str());
-  std::printf("      0 1 2 3 4 5\n");
+[[noreturn]] void bad(const std::string& problem) {
+  std::fprintf(stderr, "pushers: %s\n", problem.c_str());
+  usage(stderr);
+  std::exit(2);
+}
+
+std::int64_t number(const std::string& text, const char* what) {
+  try {
+    std::size_t used = 0;
+    const long long v = std::stoll(text, &used);
+    if (used == text.size() && v >= 0) return v;
+  } catch (const std::exception&) {
+  }
+  bad(std::string(what) + " takes a whole number, not '" + text + "'");
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) bad(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      usage(stdout);
+      std::exit(0);
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
+    } else if (a == "--fullscreen") {
+      o.frontend.window.fullscreen = true;
+    } else if (a == "--window") {
+      const std::string v = value();
+      const auto x = v.find('x');
+      if (x == std::string::npos) bad("--window takes WxH, as 540x960");
+      o.frontend.window.width = static_cast<int>(number(v.substr(0, x), "--window"));
+      o.frontend.window.height = static_cast<int>(number(v.substr(x + 1), "--window"));
+      if (o.frontend.window.width < 90 || o.frontend.window.height < 160) bad("--window is at least 90x160");
+    } else if (a == "--capture-dir") {
+      o.frontend.captureDir = value();
+    } else if (a == "--dump-on-frame") {
+      o.frontend.dumpOnFrame = number(value(), "--dump-on-frame");
+      o.frontend.dumpDir = value();
+    } else if (a == "--frames") {
+      o.frames = number(value(), "--frames");
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--no-sound") {
+      o.frontend.sound = false;
+    } else if (a == "--font") {
+      o.frontend.fontPath = value();
+    } else {
+      bad("unknown option '" + a + "'");
+    }
+  }
+  return o;
+}
+
+// --- the look of the UI pictures and of the pushers' animation states
+
+void registerLooks(engine::frontend::Frontend& f) {
+  using engine::frontend::Picture;
+  using engine::frontend::ShapeKind;
+  using engine::frontend::StateLooks;
+  const auto rounded = [](float radius) {
+    Picture p;
+    p.shape = ShapeKind::RoundedRect;
+    p.cornerRadius = radius;
+    return p;
+  };
+  auto& book = f.pictures();
+  book.add("button", rounded(28.0f));
+  book.add("bar", rounded(36.0f));
+  book.add("pill", rounded(30.0f));
+  Picture panel = rounded(44.0f);
+  panel.modal = true;
+  panel.edgeColor = {1.0f, 1.0f, 1.0f, 0.08f};
+  panel.edgeWidth = 3.0f;
+  book.add("panel", panel);
+  Picture star;
+  star.shape = ShapeKind::Star;
+  star.tint = {1.0f, 0.8f, 0.22f, 1.0f};
+  star.edgeColor = {1.0f, 1.0f, 1.0f, 0.3f};
+  star.edgeWidth = 3.0f;
+  book.add("star", star);
+  Picture coin;
+  coin.shape = ShapeKind::Circle;
+  coin.tint = {1.0f, 0.78f, 0.2f, 1.0f};
+  coin.edgeColor = {0.8f, 0.52f, 0.08f, 1.0f};
+  coin.edgeWidth = 6.0f;
+  book.add("coin", coin);
+  for (const char* setting : {"sound", "vibration", "animation"}) {
+    Picture on = rounded(28.0f), off = rounded(28.0f);
+    on.tint = {0.2f, 0.72f, 0.42f, 1.0f};
+    off.tint = {0.36f, 0.4f, 0.47f, 1.0f};
+    book.add(std::string(setting) + "_on", on);
+    book.add(std::string(setting) + "_off", off);
+  }
+  // A pusher swells and wobbles as its arm shoots out and stays a little larger while it is out;
+  // it dips as the arm is called back.
+  f.looks().set("rotate", StateLooks::kick(1.14f, 1.05f, 0.09f, 0.12f, 0.35f));
+  f.looks().set("return", StateLooks::kick(0.88f, 1.0f, 0.08f, -0.08f, 0.15f));
+}
+
+int runGame(const Options& options) {
+  const std::filesystem::path dataDir = engine::resolveDataDir(options.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  engine::Log::setEchoToStderr(false);
+  engine::Log::openFile((dataDir / "pushers.log").string());
+  engine::Log::info(std::string("pushers ") + PUSHERS_VERSION + " starting; data in " + dataDir.string());
+
+  engine::EngineSettings settings;
+  settings.assetRoot = PUSHERS_ASSET_DIR;
+  engine::Engine e(settings);
+  try {
+    e.setStore(engine::openPersistentStore(dataDir));
+  } catch (const engine::StoreInUseError&) {
+    std::fprintf(stderr, "pushers: another copy of the game is using %s; close it first (or use --data-dir).\n",
+                 dataDir.string().c_str());
+    return 1;
+  }
+  board::registerPieceTemplates(e.templates());
+  board::registerGameScene(e);
+  menus::registerStartScene(e);
+  menus::registerSelectMap(e);
+
+  engine::frontend::FrontendOptions frontendOptions = options.frontend;
+  if (frontendOptions.captureDir.empty()) frontendOptions.captureDir = dataDir / "captures";
+  engine::frontend::Frontend frontend(e, frontendOptions);
+  registerLooks(frontend);
+
+  e.loadSceneNow("StartScene");
+  const std::int64_t limit = options.frames;
+  const auto stats =
+      frontend.run([&] { return e.quitRequested() || (limit >= 0 && e.time().frameCount >= limit); });
+
+  const std::string line = "{\"firstFrameMs\": " + std::to_string(stats.firstFrameMs) +
+                           ", \"frames\": " + std::to_string(stats.frames) +
+                           ", \"framesDrawn\": " + std::to_string(stats.framesDrawn) +
+                           ", \"cpuMsPerFrame\": " + std::to_string(stats.cpuMsPerFrame) +
+                           ", \"peakMemoryMb\": " + std::to_string(stats.peakMemoryMb) + "}";
+  engine::Log::info("run: " + line);
+  if (options.stats) std::printf("%s\n", line.c_str());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDirOption;
-  int level = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      usage();
-      return 0;
-    }
-    if (a == "--data-dir" && i + 1 < argc) {
-      dataDirOption = argv[++i];
-    } else if (a == "--level" && i + 1 < argc) {
-      level = std::max(1, std::atoi(argv[++i]));
-    } else {
-      usage();
-      return 2;
-    }
-  }
-  engine::Log::setEchoToStderr(false);
-  const std::filesystem::path dataDir = engine::resolveDataDir(dataDirOption);
-  std::filesystem::create_directories(dataDir);
-  engine::Log::openFile((dataDir / "pushers.log").string());
-  const std::filesystem::path levels = std::filesystem::path(PUSHERS_ASSET_DIR) / "levels" / "Beginner";
-  std::printf("Pushers %s - text mode until the windowed front end lands. Type h for help.\n", PUSHERS_VERSION);
+  const auto started = std::chrono::steady_clock::now();
+  Options options = parse(argc, argv);
+  options.frontend.startedAt = started;
+  int code = 1;
   try {
-    while (std::filesystem::exists(levels / (std::to_string(level) + ".txt"))) {
-      board::PuzzleSession session((levels / (std::to_string(level) + ".txt")).string(),
-                                   engine::openPersistentStore(dataDir));
-      for (;;) {
-        draw(session);
-        if (session.won()) {
-          std::printf("Solved in %d moves: %d star(s).\n", session.moves(), session.stars());
-          ++level;
-          break;
-        }
-        std::printf("> ");
-        std::string line;
-        if (!std::getline(std::cin, line) || line == "q") return 0;
-        if (line == "h") usage();
-        if (line == "n") {
-          ++level;
-          break;
-        }
-        if (line == "r") break;
-        int x = -1, y = -1;
-        char comma = 0;
-        std::istringstream in(line);
-        if (in >> x >> comma >> y && comma == ',' && x >= 0 && x < 6 && y >= 0 && y < 8)
-          session.tap({x, y});
-        else if (line != "h")
-          std::printf("a tap is x,y with x 0..5 and y 0..7\n");
-      }
-    }
-    std::printf("No more puzzles here yet.\n");
+    code = runGame(options);
   } catch (const std::exception& e) {
+    engine::Log::error(std::string("pushers: ") + e.what());
     std::fprintf(stderr, "pushers: %s\n", e.what());
-    return 1;
+    code = 1;
   }
-  return 0;
+  SDL_Quit();
+  return code;
 }

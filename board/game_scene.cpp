@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "mechanics/touch_screen.h"
@@ -27,6 +28,56 @@ constexpr float kCameraY = 4.3f;
 constexpr float kCameraSize = 7.2f;
 
 using engine::GameObject;
+
+// --- looks (drawing only): colours of the screen, and the picture names the front end draws
+namespace look {
+constexpr engine::Color kBackground{0.075f, 0.1f, 0.14f, 1.0f};
+constexpr engine::Color kBoard{0.15f, 0.2f, 0.27f, 1.0f};
+constexpr engine::Color kCell{0.19f, 0.245f, 0.32f, 1.0f};
+constexpr engine::Color kBar{0.12f, 0.16f, 0.22f, 1.0f};
+constexpr engine::Color kPanel{0.13f, 0.17f, 0.23f, 1.0f};
+constexpr engine::Color kPrimary{0.22f, 0.52f, 0.96f, 1.0f};
+constexpr engine::Color kNeutral{0.3f, 0.37f, 0.47f, 1.0f};
+constexpr engine::Color kGo{0.2f, 0.72f, 0.42f, 1.0f};
+constexpr engine::Color kGoldColor{1.0f, 0.78f, 0.22f, 1.0f};
+constexpr engine::Color kSoftText{0.7f, 0.77f, 0.86f, 1.0f};
+constexpr engine::Color kBadge{0.16f, 0.55f, 0.55f, 1.0f};
+}  // namespace look
+
+// Shows the puzzle's move budget beside the move count.
+class BudgetLabel : public engine::Component {
+public:
+  engine::Text* label = nullptr;
+  void onFrame() override {
+    if (!loader_) loader_ = engine().findObjectOfType<LoadTextFile>();
+    if (label && loader_) label->text = "Budget:" + std::to_string(loader_->maxMove);
+  }
+
+private:
+  LoadTextFile* loader_ = nullptr;
+};
+
+// The board's floor: a slab under the 6 x 8 cells, and a tile on each cell.
+void buildFloor(engine::Engine& e) {
+  GameObject& floor = e.createObject("Floor");
+  floor.setPosition({2.5f, 3.5f, 0.0f});
+  auto& slab = floor.addComponent<engine::Sprite>();
+  slab.shape = engine::Sprite::Shape::RoundedRect;
+  slab.size = {6.3f, 8.3f};
+  slab.cornerRadius = 0.04f;
+  slab.color = look::kBoard;
+  slab.sortingOrder = -20;
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 8; ++y) {
+      auto& tile = floor.addComponent<engine::Sprite>();
+      tile.shape = engine::Sprite::Shape::RoundedRect;
+      tile.size = {0.94f, 0.94f};
+      tile.cornerRadius = 0.12f;
+      tile.offset = {static_cast<float>(x) - 2.5f, static_cast<float>(y) - 3.5f};
+      tile.color = look::kCell;
+      tile.sortingOrder = -19;
+    }
+}
 
 GameObject& uiObject(engine::Engine& e, GameObject& parent, std::string name, float x, float y, float w, float h) {
   GameObject& o = e.createObject(std::move(name), &parent);
@@ -57,15 +108,25 @@ engine::Image* image(engine::Engine& e, GameObject& parent, std::string name, fl
 GameObject& button(engine::Engine& e, GameObject& parent, std::string name, std::string caption, float x, float y,
                    std::function<void()> onClick, float w = 300.0f, float h = 110.0f) {
   GameObject& o = uiObject(e, parent, std::move(name), x, y, w, h);
-  o.addComponent<engine::Image>().color = {0.22f, 0.5f, 0.85f, 1.0f};
+  auto& face = o.addComponent<engine::Image>();
+  face.color = look::kPrimary;
+  face.sprite = "button";
   o.addComponent<engine::Button>().bind(std::move(onClick));
   if (!caption.empty()) label(e, o, "Text", std::move(caption), 0.0f, 0.0f, w, h, 40.0f);
   return o;
 }
 
+// Colours a button's or panel's face.
+GameObject& paint(GameObject& o, engine::Color color) {
+  if (auto* face = o.getComponent<engine::Image>()) face->color = color;
+  return o;
+}
+
 GameObject& panel(engine::Engine& e, GameObject& canvas, std::string name, float w = 900.0f, float h = 900.0f) {
   GameObject& p = uiObject(e, canvas, std::move(name), 0.0f, 0.0f, w, h);
-  p.addComponent<engine::Image>().color = {0.1f, 0.12f, 0.18f, 0.96f};
+  auto& card = p.addComponent<engine::Image>();
+  card.color = look::kPanel;
+  card.sprite = "panel";
   p.setActive(false);
   return p;
 }
@@ -78,6 +139,8 @@ void buildBorder(engine::Engine& e) {
           e.templates().instantiate("other/Wall_outsize 1", {static_cast<float>(x), static_cast<float>(y), 0.0f});
       wall.setTag("WALL_OUTSIZE");
       wall.setName("Wall_outsize border");
+      // The border keeps pieces on the board; the floor's edge shows it.
+      for (auto* sprite : wall.getComponentsInChildren<engine::Sprite>(true)) sprite->enabled = false;
     }
 }
 
@@ -89,8 +152,11 @@ void buildGameScene(engine::Engine& e) {
   GameObject& camObject = e.createObject("Main Camera");
   camObject.setTag("MainCamera");
   camObject.setPosition({kCameraX, kCameraY, -10.0f});
-  camObject.addComponent<engine::Camera>().orthographicSize = kCameraSize;
+  auto& camera = camObject.addComponent<engine::Camera>();
+  camera.orthographicSize = kCameraSize;
+  camera.background = look::kBackground;
 
+  buildFloor(e);
   buildBorder(e);
 
   // The controller comes first: its set-up runs before the loader's first load.
@@ -102,24 +168,41 @@ void buildGameScene(engine::Engine& e) {
   canvas.addComponent<engine::Canvas>();
   auto* c = &gc;
 
+  // Backgrounds of the top and bottom bars, drawn behind their contents.
+  image(e, canvas, "TopBar", 0.0f, 790.0f, 1040.0f, 300.0f, look::kBar)->sprite = "bar";
+  image(e, canvas, "BottomBar", 0.0f, -820.0f, 1040.0f, 260.0f, look::kBar)->sprite = "bar";
+
   // Top bar: the puzzle, its difficulty, moves, record and the stars already earned.
   gc.txtNamelevel = label(e, canvas, "txtNamelevel", "", 0.0f, 880.0f, 800.0f, 70.0f, 52.0f);
   gc.txtLevel = label(e, canvas, "txtLevel", "", 0.0f, 800.0f, 600.0f, 60.0f, 44.0f);
   gc.txtMoves = label(e, canvas, "txtMoves", "Moves:0", -300.0f, 710.0f, 400.0f, 60.0f, 40.0f);
   gc.txtRecord = label(e, canvas, "txtRecord", "Best:0", 300.0f, 710.0f, 400.0f, 60.0f, 40.0f);
-  for (int i = 0; i < 3; ++i)
+  gc.txtNamelevel->bold = true;
+  gc.txtLevel->color = look::kSoftText;
+  auto& budget = e.createObject("Budget", &canvas).addComponent<BudgetLabel>();
+  budget.label = label(e, canvas, "txtBudget", "Budget:0", 0.0f, 710.0f, 240.0f, 60.0f, 40.0f);
+  budget.label->color = look::kSoftText;
+  for (int i = 0; i < 3; ++i) {
     gc.Stars.push_back(image(e, canvas, "Star" + std::to_string(i + 1), -90.0f + 90.0f * static_cast<float>(i), 630.0f,
                              70.0f, 70.0f, engine::Color::black()));
+    gc.Stars.back()->sprite = "star";
+  }
   GameObject& goldBox = uiObject(e, canvas, "Gold", 380.0f, 880.0f, 260.0f, 70.0f);
+  image(e, goldBox, "Coin", -95.0f, 0.0f, 54.0f, 54.0f)->sprite = "coin";
   gc.txtYourGoldUnLock = label(e, goldBox, "txtYourGoldUnLock", "0", 0.0f, 0.0f, 260.0f, 70.0f, 44.0f);
+  gc.txtYourGoldUnLock->color = look::kGoldColor;
+  gc.txtYourGoldUnLock->bold = true;
 
   // Bottom bar: previous, restart, next or skip, home, settings.
   gc.btnPreview = &button(e, canvas, "btnPreview", "<", -380.0f, -860.0f, [c] { c->PreviewClick(); }, 160.0f);
-  button(e, canvas, "btnRestart", "Restart", -170.0f, -860.0f, [c] { c->ReStartClick(); }, 220.0f);
+  paint(button(e, canvas, "btnRestart", "Restart", -170.0f, -860.0f, [c] { c->ReStartClick(); }, 220.0f),
+        look::kNeutral);
   gc.btnNext = &button(e, canvas, "btnNext", ">", 380.0f, -860.0f, [c] { c->NextClick(); }, 160.0f);
   gc.btnPassit = &button(e, canvas, "btnPassit", "Skip", 380.0f, -860.0f, [c] { c->btnPassitClick(); }, 160.0f);
-  button(e, canvas, "btnHome", "Home", 70.0f, -860.0f, [c] { c->HomeClick(); }, 200.0f);
-  button(e, canvas, "btnSetting", "Settings", 0.0f, -740.0f, [c] { c->soundClick(); }, 260.0f, 90.0f);
+  paint(*gc.btnPassit, look::kGoldColor);
+  paint(button(e, canvas, "btnHome", "Home", 70.0f, -860.0f, [c] { c->HomeClick(); }, 200.0f), look::kNeutral);
+  paint(button(e, canvas, "btnSetting", "Settings", 0.0f, -740.0f, [c] { c->soundClick(); }, 260.0f, 90.0f),
+        look::kNeutral);
 
   // Win panel.
   GameObject& win = panel(e, canvas, "WinPanel", 900.0f, 1000.0f);
@@ -127,7 +210,8 @@ void buildGameScene(engine::Engine& e) {
   label(e, win, "Title", "Solved!", 0.0f, 380.0f, 800.0f, 100.0f, 72.0f);
   for (int i = 0; i < 3; ++i) {
     engine::Image* star = image(e, win, "StarOK" + std::to_string(i + 1), -220.0f + 220.0f * static_cast<float>(i),
-                                200.0f, 180.0f, 180.0f, {1.0f, 0.82f, 0.2f, 1.0f});
+                                200.0f, 180.0f, 180.0f);
+    star->sprite = "star";
     star->setFillAmount(0.0f);
     gc.StarOK.push_back(star);
   }
@@ -137,7 +221,7 @@ void buildGameScene(engine::Engine& e) {
   gc.txtBestRecoredOk = label(e, win, "txtBestRecoredOk", "", 200.0f, -70.0f, 360.0f, 60.0f, 40.0f);
   label(e, win, "GoldCaption", "Gold", -200.0f, -160.0f, 360.0f, 60.0f, 40.0f);
   gc.txtGold = label(e, win, "txtGold", "", 200.0f, -160.0f, 360.0f, 60.0f, 40.0f);
-  button(e, win, "btnOK", "OK", 0.0f, -360.0f, [c] { c->OKClick(); });
+  paint(button(e, win, "btnOK", "OK", 0.0f, -360.0f, [c] { c->OKClick(); }), look::kGo);
   gc.StarPartical = &uiObject(e, canvas, "StarPartical", 0.0f, 300.0f, 900.0f, 400.0f);
   gc.StarPartical->setActive(false);
 
@@ -152,6 +236,7 @@ void buildGameScene(engine::Engine& e) {
     GameObject& t = button(e, settings, std::string("btn") + toggleNames[i], toggleNames[i], 0.0f,
                            150.0f - 150.0f * static_cast<float>(i), toggles[i], 500.0f, 110.0f);
     gc.ListButtonSound[static_cast<std::size_t>(i)] = t.getComponent<engine::Image>();
+    paint(t, engine::Color::white());  // the on / off picture colours it
   }
   gc.SpriteEnableDisebleSound = {"sound_on", "sound_off", "vibration_on", "vibration_off", "animation_on",
                                  "animation_off"};
@@ -163,7 +248,7 @@ void buildGameScene(engine::Engine& e) {
   label(e, help, "Title", "How to play", 0.0f, 340.0f, 800.0f, 90.0f, 60.0f);
   label(e, help, "Body", "Tap a pusher to push. Tap it again to pull its arm back. Cover every target with a block.",
         0.0f, 80.0f, 800.0f, 360.0f, 40.0f);
-  button(e, help, "btnClose", "Play", 0.0f, -320.0f, [c] { c->ExitPanelClick(); });
+  paint(button(e, help, "btnClose", "Play", 0.0f, -320.0f, [c] { c->ExitPanelClick(); }), look::kGo);
 
   // Skip, not-enough-gold and shop panels.
   GameObject& skip = panel(e, canvas, "Passitpanel", 900.0f, 700.0f);
@@ -187,12 +272,18 @@ void buildGameScene(engine::Engine& e) {
 
   // Relaxed-mode badge.
   GameObject& relaxed = uiObject(e, canvas, "UnsolvedPanel", 0.0f, 560.0f, 500.0f, 60.0f);
+  auto& pill = relaxed.addComponent<engine::Image>();
+  pill.color = look::kBadge;
+  pill.sprite = "pill";
   label(e, relaxed, "Text", "Relaxed mode", 0.0f, 0.0f, 500.0f, 60.0f, 36.0f);
   relaxed.setActive(false);
   gc.UnsolvedPanel = &relaxed;
 
   // Gold change panel.
   GameObject& goldChange = uiObject(e, canvas, "GoldInstantPanel", 0.0f, 450.0f, 400.0f, 100.0f);
+  auto& goldPill = goldChange.addComponent<engine::Image>();
+  goldPill.color = look::kPanel;
+  goldPill.sprite = "pill";
   gc.txtGoldInstantSubOrAdd = label(e, goldChange, "txtGoldInstantSubOrAdd", "+", -80.0f, 0.0f, 80.0f, 100.0f, 56.0f);
   gc.TxtGoldInstantPanel = label(e, goldChange, "TxtGoldInstantPanel", "0", 60.0f, 0.0f, 240.0f, 100.0f, 56.0f);
   goldChange.setActive(false);

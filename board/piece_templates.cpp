@@ -8,6 +8,7 @@
 #include "engine/templates.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/line_renderer.h"
+#include "engine/ui/sprite.h"
 #include "mechanics/control_block.h"
 #include "mechanics/control_machine.h"
 #include "mechanics/draw_line.h"
@@ -28,6 +29,107 @@ engine::GameObject* point(engine::GameObject& parent, const char* name, float x,
   engine::GameObject& p = parent.engine().createObject(name, &parent);
   p.setLocalPosition({x, y, 0.0f});
   return &p;
+}
+
+// --- looks (drawing only; the rules never read these)
+
+namespace look {
+constexpr engine::Color kWall{0.36f, 0.43f, 0.53f, 1.0f};
+constexpr engine::Color kWallTop{0.45f, 0.52f, 0.62f, 1.0f};
+constexpr engine::Color kBlock{0.96f, 0.58f, 0.2f, 1.0f};
+constexpr engine::Color kBlockTop{1.0f, 0.7f, 0.34f, 1.0f};
+constexpr engine::Color kTargetOpen{1.0f, 0.8f, 0.26f, 1.0f};
+constexpr engine::Color kTargetCovered{0.27f, 0.82f, 0.47f, 1.0f};
+constexpr engine::Color kPusher{0.22f, 0.52f, 0.96f, 1.0f};
+constexpr engine::Color kArrow{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr engine::Color kArmNear{0.62f, 0.7f, 0.82f, 1.0f};
+constexpr engine::Color kArmFar{0.86f, 0.9f, 0.96f, 1.0f};
+constexpr engine::Color kTipPlate{0.9f, 0.94f, 1.0f, 1.0f};
+// Drawing orders: floor < targets < walls and arms < blocks and tips < pushers < their arrows.
+constexpr int kTargetOrder = 0;
+constexpr int kWallOrder = 1;
+constexpr int kBlockOrder = 2;
+constexpr int kPusherOrder = 3;
+}  // namespace look
+
+engine::Sprite& addSprite(engine::GameObject& o, engine::Sprite::Shape shape, engine::Vec2 size, engine::Color color,
+                          int order) {
+  auto& s = o.addComponent<engine::Sprite>();
+  s.shape = shape;
+  s.size = size;
+  s.color = color;
+  s.sortingOrder = order;
+  return s;
+}
+
+// A target shows an amber ring while open and a green pad under its block once covered.
+class TargetLook : public engine::Component {
+public:
+  void onFrame() override {
+    const auto* target = gameObject().getComponent<Target>();
+    if (!target || !ring || !dot || !pad) return;
+    ring->enabled = dot->enabled = !target->isfinish;
+    pad->enabled = target->isfinish;
+  }
+  engine::Sprite* ring = nullptr;
+  engine::Sprite* dot = nullptr;
+  engine::Sprite* pad = nullptr;
+};
+
+// The arm's line shows only while the arm is out or on its way: an idle arm lies under its body,
+// and its line's ends are not placed until the first physics step.
+class ArmLook : public engine::Component {
+public:
+  void onFrame() override {
+    const auto* arm = gameObject().getComponent<DrawLine>();
+    auto* line = gameObject().getComponent<engine::LineRenderer>();
+    if (arm && line) line->enabled = arm->ispush || arm->pushing || arm->pushed || arm->machineReturn;
+  }
+};
+
+void lookOfTarget(engine::GameObject& root) {
+  auto& lookComponent = root.addComponent<TargetLook>();
+  lookComponent.pad = &addSprite(root, engine::Sprite::Shape::RoundedRect, {0.98f, 0.98f}, look::kTargetCovered,
+                                 look::kTargetOrder);
+  lookComponent.pad->enabled = false;
+  lookComponent.ring =
+      &addSprite(root, engine::Sprite::Shape::Circle, {0.64f, 0.64f}, look::kTargetOpen, look::kTargetOrder);
+  lookComponent.ring->outline = 0.08f;
+  lookComponent.dot =
+      &addSprite(root, engine::Sprite::Shape::Circle, {0.18f, 0.18f}, look::kTargetOpen, look::kTargetOrder);
+}
+
+void lookOfWall(engine::GameObject& root) {
+  addSprite(root, engine::Sprite::Shape::RoundedRect, {0.96f, 0.96f}, look::kWall, look::kWallOrder).cornerRadius =
+      0.12f;
+  addSprite(root, engine::Sprite::Shape::RoundedRect, {0.7f, 0.7f}, look::kWallTop, look::kWallOrder).cornerRadius =
+      0.1f;
+}
+
+void lookOfBlock(engine::GameObject& root) {
+  addSprite(root, engine::Sprite::Shape::RoundedRect, {0.84f, 0.84f}, look::kBlock, look::kBlockOrder).cornerRadius =
+      0.18f;
+  auto& top = addSprite(root, engine::Sprite::Shape::RoundedRect, {0.56f, 0.56f}, look::kBlockTop, look::kBlockOrder);
+  top.cornerRadius = 0.2f;
+}
+
+// The body, an arrow that turns with the arm's start point to show the facing, the arm's colours
+// and a plate on the tip.
+void lookOfPusher(engine::GameObject& root, engine::GameObject& origin, engine::GameObject& tip,
+                  engine::LineRenderer& line, DrawLine::TypeMachine type) {
+  addSprite(root, engine::Sprite::Shape::RoundedRect, {0.84f, 0.84f}, look::kPusher, look::kPusherOrder)
+      .cornerRadius = 0.24f;
+  auto& arrow = addSprite(origin, engine::Sprite::Shape::Triangle, {0.3f, 0.38f}, look::kArrow, look::kPusherOrder + 1);
+  arrow.offset = {0.1f, 0.0f};
+  line.startColor = look::kArmNear;
+  line.endColor = look::kArmFar;
+  const bool across = type == DrawLine::TypeMachine::Left || type == DrawLine::TypeMachine::Right;
+  auto& plate = addSprite(tip, engine::Sprite::Shape::RoundedRect, across ? engine::Vec2{0.16f, 0.62f}
+                                                                          : engine::Vec2{0.62f, 0.16f},
+                          look::kTipPlate, look::kBlockOrder);
+  plate.cornerRadius = 0.4f;
+  plate.followsAnimator = false;
+  tip.addComponent<ArmLook>();
 }
 
 template <class Piece>
@@ -61,6 +163,7 @@ void buildPusher(engine::GameObject& root, DrawLine::TypeMachine type) {
   arm.Destination = &tip;
   arm._AnimRotate = &animator;
   machine._DrawPush = &arm;
+  lookOfPusher(root, *origin, tip, line, type);
 }
 
 }  // namespace
@@ -71,11 +174,13 @@ void registerPieceTemplates(engine::Templates& templates) {
     root.setLayer(engine::layerIndex("Target"));
     addBox(root, kTargetSize);
     root.addComponent<Target>();
+    lookOfTarget(root);
   });
   // Tagged "WALL" so that clearing the board removes it; the permanent border is "WALL_OUTSIZE".
   templates.add("other/Wall_outsize 1", [](engine::GameObject& root) {
     root.setTag("WALL");
     addBox(root, kWallSize);
+    lookOfWall(root);
   });
   templates.add("other/Block 1", [](engine::GameObject& root) {
     root.setTag("BLOCK");
@@ -83,6 +188,7 @@ void registerPieceTemplates(engine::Templates& templates) {
     auto& block = root.addComponent<ControlBlock>();
     addProbes(root, block);
     root.addComponent<push>();
+    lookOfBlock(root);
   });
   templates.add("machine/PushDown 1", [](engine::GameObject& r) { buildPusher(r, DrawLine::TypeMachine::Down); });
   templates.add("machine/PushRight 1", [](engine::GameObject& r) { buildPusher(r, DrawLine::TypeMachine::Right); });

@@ -4,7 +4,7 @@
 // times the object's scale, and turned by the object's world rotation when `rotateWithObject`
 // (the offset turns with it). Sprites and lines are drawn in rising `sortingOrder`, equal orders
 // in creation order of their objects. A sprite on a hidden object is not drawn. An Animator on the
-// object or an ancestor animates it (see engine/frontend/state_looks.h).
+// object or an ancestor animates it, unless `followsAnimator` is off (engine/frontend/state_looks.h).
 #pragma once
 
 #include "engine/component.h"
@@ -29,6 +29,7 @@ public:
   float outline = 0.0f;        // 0: filled; above 0: only a band this many world units wide
   int sortingOrder = 0;        // with LineRenderer::sortingOrder
   bool rotateWithObject = true;
+  bool followsAnimator = true; // false: drawn as is, whatever state an Animator above it shows
   bool enabled = true;         // a disabled sprite is not drawn
 };
 

@@ -1,0 +1,156 @@
+// The desktop front end and its frame loop.
+#include "engine/frontend/frontend.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <ctime>
+#include <utility>
+#include <vector>
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/frontend/font_lookup.h"
+#include "engine/frontend/scene_renderer.h"
+#include "engine/frontend/screenshot.h"
+#include "engine/frontend/sdl_input.h"
+#include "engine/frontend/sdl_sound_player.h"
+#include "engine/frontend/ui_dispatch.h"
+#include "engine/frontend/ui_dump.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/ui/canvas.h"
+
+namespace engine::frontend {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr std::int64_t kWarmUpFrames = 30;
+constexpr const char* kRequestFile = "capture.request";
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double peakMemoryMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+Frontend::Frontend(Engine& engine, FrontendOptions options) : engine_(engine), options_(std::move(options)) {
+  window_ = std::make_unique<Window>(options_.window);
+  Log::info("window: renderer " + window_->rendererName());
+  renderer_ = std::make_unique<SceneRenderer>(window_->renderer(), findFonts(options_.fontPath), pictures_, looks_);
+  auto input = std::make_unique<SdlInput>(*window_);
+  input_ = input.get();
+  engine_.setInputSource(std::move(input));
+  if (options_.sound) engine_.setSoundPlayer(std::make_unique<SdlSoundPlayer>());
+  engine_.setScreenSize(kCanvasWidth, kCanvasHeight);
+  dispatch_ = UiDispatch::install(engine_, pictures_);
+}
+
+Frontend::~Frontend() {
+  // The engine may outlive the window: leave it with sources that need nothing of this object.
+  dispatch_->active = false;
+  input_ = nullptr;
+  engine_.setInputSource(std::make_unique<ScriptedInput>());
+}
+
+void Frontend::capture(const std::filesystem::path& base) {
+  try {
+    saveScreenshot(window_->renderer(), base.string() + ".png");
+    const std::filesystem::path json = base.string() + ".json";
+    const std::filesystem::path temp = json.string() + ".part";
+    {
+      std::ofstream out(temp);
+      out << uiDumpJson(engine_, window_->pointerBox());
+      if (!out) throw std::runtime_error("cannot write " + temp.string());
+    }
+    std::filesystem::rename(temp, json);
+    Log::info("capture: wrote " + base.string() + ".png and .json");
+  } catch (const std::exception& e) {
+    Log::error(std::string("capture: ") + e.what());
+  }
+}
+
+std::vector<std::filesystem::path> Frontend::capturesAsked() {
+  std::vector<std::filesystem::path> bases;
+  const std::int64_t frame = engine_.time().frameCount;
+  if (!pending_.empty()) bases.push_back(std::exchange(pending_, {}));
+  if (input_->captureKey && !options_.captureDir.empty())
+    bases.push_back(options_.captureDir / ("capture-" + std::to_string(frame)));
+  input_->captureKey = false;
+  if (frame == options_.dumpOnFrame && !options_.dumpDir.empty())
+    bases.push_back(options_.dumpDir / ("frame-" + std::to_string(frame)));
+  if (!options_.captureDir.empty()) {
+    const std::filesystem::path request = options_.captureDir / kRequestFile;
+    std::error_code ec;
+    if (std::filesystem::exists(request, ec)) {
+      std::string base;
+      std::ifstream in(request);
+      in >> base;
+      if (!base.empty() && base.find('/') == std::string::npos) bases.push_back(options_.captureDir / base);
+      requestSeen_ = true;
+    }
+  }
+  return bases;
+}
+
+RunStats Frontend::run(const std::function<bool()>& stop) {
+  using Clock = std::chrono::steady_clock;
+  RunStats stats;
+  auto last = Clock::now();
+  double cpuAtWarm = 0.0;
+  float frameSeconds = static_cast<float>(kFrameSeconds);
+  while (!input_->quit) {
+    const auto begin = Clock::now();
+    if (stats.frames > 0) frameSeconds = std::chrono::duration<float>(begin - last).count();
+    last = begin;
+    if (input_->paused) {
+      engine_.pauseApplication(*input_->paused);
+      input_->paused.reset();
+    }
+    engine_.tick(frameSeconds);
+    if (input_->toggleFullscreen) window_->toggleFullscreen();
+    input_->toggleFullscreen = false;
+
+    const std::vector<std::filesystem::path> captures = capturesAsked();
+    const bool force = !captures.empty() || input_->redraw || stats.frames == 0;
+    input_->redraw = false;
+    const DrawStats drawn = renderer_->draw(engine_, window_->drawingBox(), force);
+    for (const auto& base : captures) capture(base);
+    if (requestSeen_) {
+      std::error_code ec;
+      std::filesystem::remove(options_.captureDir / kRequestFile, ec);
+      requestSeen_ = false;
+    }
+    if (drawn.drawn) {
+      if (stats.framesDrawn == 0)
+        Log::info("first frame: " + std::to_string(drawn.triangles) + " triangles, " + std::to_string(drawn.texts) +
+                  " texts");
+      SDL_RenderPresent(window_->renderer());
+      ++stats.framesDrawn;
+    }
+    ++stats.frames;
+    if (stats.frames == 1) {
+      stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - options_.startedAt).count();
+      Log::info("first frame drawn " + std::to_string(static_cast<int>(stats.firstFrameMs)) + " ms after start");
+    }
+    if (stats.frames == kWarmUpFrames) cpuAtWarm = cpuSeconds();
+    if (stop && stop()) break;
+
+    const double spent = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+  }
+  if (stats.frames > kWarmUpFrames)
+    stats.cpuMsPerFrame = (cpuSeconds() - cpuAtWarm) * 1000.0 / static_cast<double>(stats.frames - kWarmUpFrames);
+  stats.peakMemoryMb = peakMemoryMb();
+  return stats;
+}
+
+}  // namespace engine::frontend

@@ -1,0 +1,104 @@
+// Draws one frame of the engine's scene.
+#include "engine/frontend/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/frontend/picture_book.h"
+#include "engine/frontend/state_looks.h"
+#include "engine/frontend/ui_drawing.h"
+#include "engine/frontend/ui_tree.h"
+#include "engine/frontend/world_drawing.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine::frontend {
+namespace {
+
+// Captions of a greyed button fade with it.
+bool underDisabledButton(const GameObject* o) {
+  for (; o && !o->getComponent<Canvas>(); o = o->parent())
+    if (const auto* b = o->getComponent<Button>()) return b->look() == Button::Look::Disabled;
+  return false;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontFiles fonts, const PictureBook& pictures,
+                             const StateLooks& looks)
+    : painter_(renderer), text_(std::move(fonts)), pictures_(pictures), looks_(looks) {}
+
+DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool force) {
+  DrawStats stats;
+  applyGridLayouts(engine);
+  const Camera* camera = Camera::main(engine);
+  const Color bg = camera ? camera->background : emptyBackground;
+  // The clear paints the canvas's background; only the bars are painted over it, so that no pass
+  // over the whole window is spent on a background rectangle.
+  painter_.begin(target.scale > 0.0f ? Color{bg.r, bg.g, bg.b, 1.0f} : barColor);
+  if (target.scale > 0.0f) record(engine, target, camera, stats);
+  text_.endFrame();
+  const std::uint64_t signature = painter_.signature();
+  if (!force && signature == shown_) return stats;
+  shown_ = signature;
+  stats.drawn = true;
+  stats.triangles = painter_.submit();
+  return stats;
+}
+
+void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats) {
+  const Box canvas = target.canvasArea({kCanvasWidth, kCanvasHeight});
+  Triangles& tris = scratch_;
+  tris.clear();
+  const Vec2 lo = canvas.min, hi = canvas.max(), outer = target.outer;
+  const auto bar = [&](Vec2 a, Vec2 b) {
+    if (b.x > a.x && b.y > a.y) fillPolygon(tris, {a, {b.x, a.y}, b, {a.x, b.y}}, {barColor}, 0.0f);
+  };
+  bar({0, 0}, {lo.x, outer.y});
+  bar({hi.x, 0}, outer);
+  bar({lo.x, 0}, {hi.x, lo.y});
+  bar({lo.x, hi.y}, {hi.x, outer.y});
+  painter_.add(tris);
+  tris.clear();
+  painter_.clip(canvas);
+
+  if (camera) {
+    const WorldView view{camera, target};
+    for (const WorldItem& item : collectWorld(engine)) {
+      if (item.sprite) spriteTriangles(tris, *item.sprite, view, looks_);
+      if (item.line) lineTriangles(tris, *item.line, view);
+    }
+  }
+  painter_.add(tris);
+  tris.clear();
+
+  for (const UiElement& e : collectUi(engine)) {
+    std::optional<Box> clip = canvas;
+    if (e.clip) clip = intersect(canvas, unitsBoxToWindow(*e.clip, target));
+    if (clip->size.x <= 0.0f || clip->size.y <= 0.0f) continue;
+    const Box box = unitsBoxToWindow(e.box, target);
+    if (e.image) {
+      const Color tint = e.button ? e.button->tint() : Color::white();
+      imageTriangles(tris, *e.image, pictures_.find(e.image->sprite), box, target.scale, tint, canvas);
+      if (!tris.empty()) {
+        painter_.clip(clip);
+        painter_.add(tris);
+        tris.clear();
+      }
+    }
+    if (e.text && e.text->enabled && !e.text->text.empty()) {
+      painter_.clip(clip);
+      const Color tint = underDisabledButton(e.object) ? Color{1.0f, 1.0f, 1.0f, 0.55f} : Color::white();
+      text_.draw(painter_, *e.text, box, e.text->fontSize * target.scale, tint);
+      ++stats.texts;
+    }
+  }
+  painter_.clip(std::nullopt);
+}
+
+}  // namespace engine::frontend

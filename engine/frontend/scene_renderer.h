@@ -1,0 +1,57 @@
+// Draws one frame of the engine's scene into an SDL renderer: the letterbox bars, the camera's
+// background, the world's sprites and lines through the main camera, then the UI canvases.
+// It does not present; the caller may read the pixels first (a screenshot).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/frontend/font_lookup.h"
+#include "engine/frontend/geometry.h"
+#include "engine/frontend/letterbox.h"
+#include "engine/frontend/painter.h"
+#include "engine/frontend/text_renderer.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+class Camera;
+class Engine;
+}  // namespace engine
+
+namespace engine::frontend {
+
+class PictureBook;
+class StateLooks;
+
+struct DrawStats {
+  bool drawn = false;         // false: the frame equals the last one drawn and was not sent
+  std::size_t triangles = 0;  // triangles sent
+  std::size_t texts = 0;      // labels recorded
+};
+
+class SceneRenderer {
+public:
+  SceneRenderer(SDL_Renderer* renderer, FontFiles fonts, const PictureBook& pictures, const StateLooks& looks);
+
+  // Records the whole frame and sends it to the renderer when it differs from the last frame sent,
+  // or when `force`; `target` fits the canvas into the render target's pixels. When nothing was
+  // sent the renderer still holds the last frame's pixels only if nothing else drew meanwhile.
+  DrawStats draw(Engine& engine, const Letterbox& target, bool force = false);
+
+  Color barColor{0.03f, 0.035f, 0.05f, 1.0f};  // around the canvas
+  // Behind the world when the scene has no camera.
+  Color emptyBackground{0.1f, 0.12f, 0.16f, 1.0f};
+
+private:
+  void record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats);
+
+  Painter painter_;
+  TextRenderer text_;
+  const PictureBook& pictures_;
+  const StateLooks& looks_;
+  std::uint64_t shown_ = 0;  // signature of the last frame sent
+  Triangles scratch_;        // kept between frames for its capacity
+};
+
+}  // namespace engine::frontend

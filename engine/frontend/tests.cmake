@@ -1,0 +1,11 @@
+# Tests of engine/frontend, included from engine/tests/CMakeLists.txt (paths are absolute). They
+# need no display: drawing goes to SDL's software renderer in memory.
+pushers_test(engine_frontend_tests SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/letterbox_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/geometry_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/pointer_events_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dispatch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dump_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/synth_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/scene_render_test.cpp
+  DEPS pushers_frontend)

@@ -1,0 +1,115 @@
+// Folding window events into frames: positions in canvas pixels, no click lost or merged when a
+// press and a release (or two clicks) arrive between two frames, and Escape as the back key.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/frontend/pointer_events.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::frontend::Letterbox;
+using engine::frontend::PointerEvents;
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+// A 540 x 960 window: canvas pixels are window points times two.
+const Letterbox kHalf = Letterbox::fit({1080, 1920}, {540, 960});
+
+// Feeds events as a frame loop does: each refused event starts the next frame.
+std::vector<engine::FrameInput> frames(const std::vector<SDL_Event>& events) {
+  PointerEvents p;
+  std::vector<engine::FrameInput> out;
+  p.beginFrame();
+  for (const SDL_Event& e : events)
+    if (!p.fold(e, kHalf)) {
+      out.push_back(p.frame());
+      p.beginFrame();
+      EXPECT_TRUE(p.fold(e, kHalf));
+    }
+  out.push_back(p.frame());
+  return out;
+}
+
+TEST(PointerEvents, AQuickClickIsOneFrameWithPressAndRelease) {
+  const auto f = frames({mouse(SDL_MOUSEBUTTONDOWN, 100, 200), mouse(SDL_MOUSEBUTTONUP, 100, 200)});
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_TRUE(f[0].pointerDown);
+  EXPECT_TRUE(f[0].pointerUp);
+  EXPECT_FALSE(f[0].pointerHeld);
+  EXPECT_EQ(f[0].pointer, (Vec2{200, 400}));
+}
+
+TEST(PointerEvents, ASecondClickWaitsForTheNextFrame) {
+  const auto f = frames({mouse(SDL_MOUSEBUTTONDOWN, 10, 10), mouse(SDL_MOUSEBUTTONUP, 10, 10),
+                         mouse(SDL_MOUSEMOTION, 300, 300), mouse(SDL_MOUSEBUTTONDOWN, 300, 300),
+                         mouse(SDL_MOUSEBUTTONUP, 300, 300)});
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].pointer, (Vec2{20, 20}));  // the release position stays for the first click
+  EXPECT_TRUE(f[1].pointerDown && f[1].pointerUp);
+  EXPECT_EQ(f[1].pointer, (Vec2{600, 600}));
+}
+
+TEST(PointerEvents, AHeldPointerCarriesOverAndFollowsTheMouse) {
+  PointerEvents p;
+  p.beginFrame();
+  p.fold(mouse(SDL_MOUSEBUTTONDOWN, 50, 50), kHalf);
+  p.beginFrame();
+  p.fold(mouse(SDL_MOUSEMOTION, 60, 70), kHalf);
+  EXPECT_FALSE(p.frame().pointerDown);
+  EXPECT_TRUE(p.frame().pointerHeld);
+  EXPECT_EQ(p.frame().pointer, (Vec2{120, 140}));
+  // Other buttons are not the pointer; losing the focus releases it.
+  p.fold(mouse(SDL_MOUSEBUTTONUP, 60, 70, SDL_BUTTON_RIGHT), kHalf);
+  EXPECT_TRUE(p.frame().pointerHeld);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  p.fold(focus, kHalf);
+  EXPECT_TRUE(p.frame().pointerUp);
+  EXPECT_FALSE(p.frame().pointerHeld);
+}
+
+TEST(PointerEvents, EscapeIsTheBackKeyAndRepeatsAreIgnored) {
+  PointerEvents p;
+  p.beginFrame();
+  p.fold(key(SDL_KEYDOWN, SDLK_ESCAPE), kHalf);
+  EXPECT_TRUE(p.frame().backDown && p.frame().backHeld);
+  p.beginFrame();
+  p.fold(key(SDL_KEYDOWN, SDLK_ESCAPE, true), kHalf);
+  p.fold(key(SDL_KEYDOWN, SDLK_a), kHalf);
+  EXPECT_FALSE(p.frame().backDown);
+  EXPECT_TRUE(p.frame().backHeld);
+  p.beginFrame();
+  p.fold(key(SDL_KEYUP, SDLK_ESCAPE), kHalf);
+  EXPECT_TRUE(p.frame().backUp);
+  EXPECT_FALSE(p.frame().backHeld);
+  // Down, up, down in one frame: the second press waits.
+  p.beginFrame();
+  EXPECT_TRUE(p.fold(key(SDL_KEYDOWN, SDLK_AC_BACK), kHalf));
+  EXPECT_TRUE(p.fold(key(SDL_KEYUP, SDLK_AC_BACK), kHalf));
+  EXPECT_FALSE(p.fold(key(SDL_KEYDOWN, SDLK_AC_BACK), kHalf));
+}
+
+}  // namespace

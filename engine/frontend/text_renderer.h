@@ -1,0 +1,64 @@
+// Draws UI texts with SDL2_ttf: a label's lines wrapped to its box, aligned, in its colour.
+//
+// A label's `fontSize` is its line height in canvas units. Rendered lines are kept as textures,
+// keyed by text, size, weight, wrap width and alignment, and dropped when unused for a few
+// seconds. A line that cannot fit its box even alone is shrunk to fit its width. Without a font
+// file it logs once and draws no text.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/frontend/font_lookup.h"
+#include "engine/math.h"
+#include "engine/ui/ui_rect.h"
+
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;  // NOLINT: SDL_ttf's own declaration
+
+namespace engine {
+class Text;
+}
+
+namespace engine::frontend {
+
+class Painter;
+
+class TextRenderer {
+public:
+  explicit TextRenderer(FontFiles fonts);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Draws `text` inside `box` (window pixels, top-left corner) with lines `lineHeight` pixels
+  // high, its colour multiplied by `tint`.
+  void draw(Painter& painter, const Text& text, const Box& box, float lineHeight, Color tint);
+  // Ends a frame: textures not used for a while are freed.
+  void endFrame();
+  bool hasFont() const { return !fonts_.regular.empty(); }
+  std::size_t cachedTextures() const { return cache_.size(); }
+
+private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::int64_t lastUsed = 0;
+  };
+  using Key = std::tuple<std::string, int, bool, int, int>;  // text, point size, bold, wrap, align
+
+  TTF_Font* font(int pointSize, bool bold);
+
+  FontFiles fonts_;
+  float heightPerPoint_ = 1.17f;  // line height of the font per point of size, measured at start
+  std::map<std::pair<int, bool>, TTF_Font*> open_;
+  std::map<Key, Entry> cache_;
+  std::int64_t frame_ = 0;
+  bool warned_ = false;
+  bool ttfStarted_ = false;
+};
+
+}  // namespace engine::frontend

@@ -1,0 +1,22 @@
+// UI images as triangles: the picture's shape in the image's box, tinted, cut to its fill amount.
+#pragma once
+
+#include "engine/frontend/geometry.h"
+#include "engine/frontend/picture_book.h"
+
+namespace engine {
+class Image;
+}
+
+namespace engine::frontend {
+
+// `box` is the image's box in window pixels (top-left corner), `unit` the window pixels per canvas
+// unit, `tint` the button look's tint (white without a button), `canvas` the canvas's area in the
+// window (a modal picture's backdrop covers it).
+void imageTriangles(Triangles& out, const Image& image, const Picture& picture, const Box& box, float unit, Color tint,
+                    const Box& canvas);
+
+// a x b per channel.
+Color multiply(Color a, Color b);
+
+}  // namespace engine::frontend

@@ -1,0 +1,97 @@
+// The game's window.
+#include "engine/frontend/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/ui/canvas.h"
+
+namespace engine::frontend {
+namespace {
+
+constexpr Vec2 kCanvas{kCanvasWidth, kCanvasHeight};
+
+// A portrait window that fills most of the screen's height.
+void defaultSize(int& w, int& h) {
+  SDL_Rect usable{0, 0, 1280, 800};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  h = std::max(480, static_cast<int>(static_cast<float>(usable.h) * 0.9f));
+  w = static_cast<int>(static_cast<float>(h) * kCanvasWidth / kCanvasHeight);
+}
+
+// True when the machine has a GPU render node. Without one, OpenGL would run on Mesa's software
+// rasteriser, which costs more CPU and about 90 MB more memory than SDL's own software renderer.
+bool hasGpu() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+Window::Window(const WindowOptions& options) {
+  // SDL_RENDER_DRIVER, when set, chooses the renderer; otherwise no GPU means software drawing.
+  const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+  if ((!chosen || !*chosen) && !hasGpu()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+  int w = options.width, h = options.height;
+  if (w <= 0 || h <= 0) defaultSize(w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open the window: " + why);
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot create a renderer: " + why);
+  }
+}
+
+Window::~Window() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Letterbox Window::drawingBox() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Letterbox::fit(kCanvas, {static_cast<float>(w), static_cast<float>(h)});
+}
+
+Letterbox Window::pointerBox() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Letterbox::fit(kCanvas, {static_cast<float>(w), static_cast<float>(h)});
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::toggleFullscreen() { SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+std::string Window::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
+}  // namespace engine::frontend

@@ -1,0 +1,44 @@
+// The game's window: portrait-shaped, resizable, sharp on high-DPI screens, optionally full
+// screen, with its SDL renderer. The canvas is letterboxed into it.
+#pragma once
+
+#include <string>
+
+#include "engine/frontend/letterbox.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine::frontend {
+
+struct WindowOptions {
+  std::string title = "Pushers";
+  int width = 0;   // window points; 0: fit a portrait window into the screen
+  int height = 0;
+  bool fullscreen = false;
+};
+
+class Window {
+public:
+  // Starts SDL's video and opens the window; throws std::runtime_error when it cannot.
+  explicit Window(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  // The canvas in the renderer's pixels (for drawing) and in window points (for the pointer).
+  Letterbox drawingBox() const;
+  Letterbox pointerBox() const;
+  void toggleFullscreen();
+  bool fullscreen() const;
+  // The renderer's name ("opengl", "software" ...), for the log.
+  std::string rendererName() const;
+
+private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace engine::frontend
