@@ -6,9 +6,11 @@
 //   cells away; their origins stay inside their own cell (an arm body is a full cell wide) and
 //   beyond their own idle tip (far edge under 0.46) and body (0.40);
 // - a riding piece first sees what stands ahead while its centre is within half a cell of the
-//   last free cell's centre, in a window of 0.50 cells; the tip moves 0.17 per 0.02 s step
-//   (speed 8.5), so a check always falls inside it, and k x 0.17 never lands on a whole number on
-//   a 6 x 8 board, so a riding block never stands exactly on a cell centre on the way;
+//   last free cell's centre, in a window of 0.50 cells; the tip moves 0.095 per 0.02 s step
+//   (speed 4.75), so a check always falls inside it, and k x 0.095 is a whole number only for k a
+//   multiple of 200, so a riding block never stands exactly on a cell centre on the way;
+// - two tips (0.04 each, with skins) overlap only within 0.10 of each other, so a moving tip
+//   advances less than that per step and never jumps over another arm's resting tip;
 // - the idle tip (0.04 wide, 0.41 ahead) only just overlaps its own body (near edge 0.39 < 0.40),
 //   so a retraction ends as soon as it touches the body again, clear of the neighbouring cell;
 // - Box2D gives polygons a 0.01 skin: neighbours' colliders keep real gaps (0.1 between walls

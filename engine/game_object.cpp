@@ -32,6 +32,7 @@ GameObject::GameObject(Engine& engine, std::uint64_t id, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
   layer_ = layer;
   transformChanged();
 }
@@ -100,16 +101,19 @@ bool GameObject::isDescendantOf(const GameObject& other) const {
 }
 
 void GameObject::setLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   transformChanged();
 }
 
 void GameObject::setLocalRotation(float radians) {
+  if (radians == localRotation_) return;
   localRotation_ = radians;
   transformChanged();
 }
 
 void GameObject::setLocalScale(Vec3 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   transformChanged();
 }
@@ -125,20 +129,13 @@ Vec3 GameObject::transformPoint(Vec3 local) const {
 }
 
 void GameObject::setPosition(Vec3 world) {
-  if (!parent_) {
-    localPosition_ = world;
-  } else {
-    localPosition_ = unscaled(rotateZ(world - parent_->position(), -parent_->rotation()), parent_->lossyScale());
-  }
-  transformChanged();
+  setLocalPosition(parent_ ? unscaled(rotateZ(world - parent_->position(), -parent_->rotation()), parent_->lossyScale())
+                           : world);
 }
 
 float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
-void GameObject::setRotation(float radians) {
-  localRotation_ = parent_ ? radians - parent_->rotation() : radians;
-  transformChanged();
-}
+void GameObject::setRotation(float radians) { setLocalRotation(parent_ ? radians - parent_->rotation() : radians); }
 
 Vec3 GameObject::lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
 

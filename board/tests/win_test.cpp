@@ -1,0 +1,215 @@
+// Targets and wins through the real scene: which blocks cover a target, when the win is declared,
+// how it is rated and recorded in challenge mode, what relaxed mode leaves alone, the win panel's
+// texts and its filling stars.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "board/target.h"
+#include "board/tests/scene_fixture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace board_test {
+namespace {
+
+class WinTest : public SceneTest {
+protected:
+  bool covered(Cell c) {
+    return part<Target>(pieceAt("Target", c)).isfinish;
+  }
+  std::array<float, 3> fills() {
+    const auto& stars = controller().StarOK;
+    return {stars.at(0)->fillAmount(), stars.at(1)->fillAmount(), stars.at(2)->fillAmount()};
+  }
+};
+
+// ---------------------------------------------------------------- covering targets
+
+TEST_F(WinTest, TheWinWaitsForEveryTarget) {
+  serve("Beginner", 1, levelText(5, {{4, ". > T . @ ."}, {2, ". > T . @ ."}}, {{3, 4}, {3, 2}}));
+  open();
+  tap({1, 4});
+  EXPECT_TRUE(covered({3, 4}));
+  EXPECT_FALSE(controller().isWin) << "one of two targets covered";
+  EXPECT_FALSE(shown(controller().WinPanel));
+  tap({1, 2});
+  EXPECT_TRUE(controller().isWin);
+  EXPECT_TRUE(shown(controller().WinPanel));
+  EXPECT_TRUE(shown(controller().StarPartical));
+}
+
+TEST_F(WinTest, ABlockCoversATargetOnlyWhileItStandsExactlyOnIt) {
+  // Row 2: the block starts on the target at (1,2), then slides off it and over the target at
+  // (3,2) to the border. Row 4: a block lands on (3,4), but (1,2) is no longer covered.
+  serve("Beginner", 1, levelText(5, {{4, ". > T . @ ."}, {2, "> T . . . ."}}, {{1, 2}, {3, 2}, {3, 4}}));
+  open();
+  EXPECT_TRUE(covered({1, 2}));
+  tap({0, 2});
+  EXPECT_NE(pieceAt("BLOCK", {5, 2}), nullptr);
+  EXPECT_FALSE(covered({1, 2})) << "the contact ended";
+  EXPECT_FALSE(covered({3, 2})) << "a block only passed over it";
+  tap({1, 4});
+  EXPECT_TRUE(covered({3, 4}));
+  EXPECT_FALSE(controller().isWin);
+}
+
+// ---------------------------------------------------------------- rating and recording
+
+struct Rating {
+  int budget, moves, stars, gold;
+};
+void PrintTo(const Rating& r, std::ostream* out) {
+  *out << "budget " << r.budget << ", " << r.moves << " moves";
+}
+
+class StarRating : public WinTest, public ::testing::WithParamInterface<Rating> {};
+
+TEST_P(StarRating, AFirstSolveStoresStarsGoldRecordAndSolvedMark) {
+  const Rating r = GetParam();
+  serve("Beginner", 1, oneTapWin(r.budget));
+  open();
+  winIn(r.moves);
+  StorageLocal& s = store();
+  EXPECT_EQ(s.getStarInLevel("Beginner", 1), r.stars);
+  EXPECT_EQ(s.GetGold(), r.gold);
+  EXPECT_EQ(s.GetRecordInMap("Beginner", 1), r.moves);
+  EXPECT_EQ(s.getSoldvedInMap("Beginner", 1), 1);
+  EXPECT_EQ(engine.store().getInt("Beginner_Star"), r.stars) << "the difficulty's star total";
+  const GameController& gc = controller();
+  EXPECT_EQ(gc.txtGold->text, std::to_string(r.gold));
+  EXPECT_EQ(gc.txtMoveOk->text, std::to_string(r.moves) + " MOVES");
+  EXPECT_EQ(gc.txtBestRecoredOk->text, "0  MOVES") << "no record before the first solve";
+  EXPECT_EQ(sounds().count("ovation"), 1);
+
+  frames(40);
+  const auto f = fills();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f[i], i < r.stars ? 1.0f : 0.0f) << "star " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(BudgetsFiveAndZero, StarRating,
+                         ::testing::Values(Rating{5, 5, 3, 250}, Rating{5, 6, 2, 150}, Rating{5, 10, 2, 150},
+                                           Rating{5, 11, 1, 100}, Rating{0, 1, 1, 100}, Rating{0, 4, 1, 100}));
+
+TEST_F(WinTest, AReplayEarnsNoGoldKeepsTheBetterStarsAndTheSmallerRecord) {
+  store().setStarInLevel("Beginner", 1, 2);
+  serve("Beginner", 2, oneTapWin(3));
+  serve("Beginner", 3, oneTapWin(3));
+  open({.puzzle = 2});
+  winIn(2);
+  EXPECT_EQ(store().GetGold(), 250);
+  EXPECT_EQ(engine.store().getInt("Beginner_Star"), 2 + 3);
+
+  ASSERT_TRUE(click("WinPanel/btnOK"));
+  ASSERT_TRUE(click("btnPreview"));
+  ASSERT_EQ(loader().level, 2);
+  winIn(11);  // 1 star against a budget of 3
+  const GameController& gc = controller();
+  EXPECT_EQ(gc.txtGold->text, "0");
+  EXPECT_EQ(store().GetGold(), 250);
+  EXPECT_EQ(store().getStarInLevel("Beginner", 2), 3) << "a worse replay threw away the stars earned";
+  EXPECT_EQ(engine.store().getInt("Beginner_Star"), 2 + 3) << "the total follows the stored stars";
+  EXPECT_EQ(store().GetRecordInMap("Beginner", 2), 2);
+  EXPECT_EQ(gc.txtBestRecoredOk->text, "2  MOVES");
+  EXPECT_EQ(gc.txtMoveOk->text, "11 MOVES");
+
+  // The puzzle's star display shows what is stored.
+  ASSERT_TRUE(click("WinPanel/btnOK"));
+  ASSERT_TRUE(click("btnPreview"));
+  for (engine::Image* star : controller().Stars) EXPECT_EQ(star->color, engine::Color::white());
+}
+
+TEST_F(WinTest, ABetterReplayLowersTheRecord) {
+  store().SetRecordInMap(9, "Beginner", 1);
+  store().setSoldvedInMap("Beginner", 1, 1);
+  serve("Beginner", 1, oneTapWin(3));
+  open();
+  winIn(4);
+  EXPECT_EQ(controller().txtBestRecoredOk->text, "9  MOVES") << "the record from before the win";
+  EXPECT_EQ(store().GetRecordInMap("Beginner", 1), 4);
+  EXPECT_EQ(store().GetGold(), 0);
+}
+
+TEST_F(WinTest, ARelaxedWinShowsThePanelAndStoresNothing) {
+  store().SetRecordInMap(4, "Beginner", 1);
+  serve("Beginner", 1, oneTapWin(3));
+  serve("Beginner", 2, oneTapWin(3));
+  open({.challenge = false});
+  winIn(2);
+  const GameController& gc = controller();
+  EXPECT_TRUE(shown(gc.WinPanel));
+  EXPECT_TRUE(shown(gc.StarPartical));
+  EXPECT_EQ(sounds().count("ovation"), 1);
+  EXPECT_EQ(gc.txtBestRecoredOk->text, "4  MOVES");
+  EXPECT_EQ(gc.txtMoveOk->text, "");
+  EXPECT_EQ(gc.txtGold->text, "");
+  for (const char* key : {"Beginner_1level_Star", "Beginner_1_status", "Beginner_1_Relax_status", "Beginner_Star", "Gold"})
+    EXPECT_FALSE(engine.store().hasKey(key)) << key;
+  EXPECT_EQ(store().GetRecordInMap("Beginner", 1), 4);
+
+  ASSERT_TRUE(click("WinPanel/btnOK"));
+  EXPECT_EQ(store().getLockLevelInMode("Beginner", 2), 1) << "relaxed mode unlocks the next puzzle too";
+  EXPECT_EQ(loader().level, 2);
+}
+
+TEST_F(WinTest, WithSoundOffAWinIsSilent) {
+  store().setOffSound(1);
+  serve("Beginner", 1, oneTapWin(3));
+  open();
+  winIn(1);
+  EXPECT_EQ(sounds().count("ovation"), 0);
+}
+
+// ---------------------------------------------------------------- the star fill
+
+class StarFill : public WinTest, public ::testing::WithParamInterface<int> {};
+
+// Each earned star fills in ten raises of 0.1, one star after the other, at most one raise per
+// frame; the stars beyond stay empty, and nothing moves while play is paused.
+TEST_P(StarFill, FillsTheEarnedStarsOneAfterTheOtherInTenthsAndPausesWithPlay) {
+  const int n = GetParam();
+  serve("Beginner", 1, oneTapWin(5));
+  open();
+  taps(kIdleTap, (n == 3 ? 5 : n == 2 ? 6 : 11) - 1);
+  pointerDown(kWinningTap);
+  for (int guard = 0; guard < 600 && !controller().isWin; ++guard) frame();
+  ASSERT_TRUE(controller().isWin);
+  ASSERT_EQ(fills(), (std::array<float, 3>{0, 0, 0}));
+
+  int raises = 0;
+  auto before = fills();
+  auto step = [&](const char* when) {
+    frame();
+    const auto now = fills();
+    int changed = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (now[i] == before[i]) continue;
+      ++changed;
+      EXPECT_NEAR(now[i] - before[i], 0.1f, 1e-4f) << when << ": star " << i + 1;
+      EXPECT_LT(i, n) << when << ": star " << i + 1 << " was not earned";
+      for (int k = 0; k < i; ++k) EXPECT_EQ(before[k], 1.0f) << when << ": star " << i + 1 << " before star " << k + 1;
+    }
+    EXPECT_LE(changed, 1) << when;
+    raises += changed;
+    before = now;
+  };
+  for (int i = 0; i < 4; ++i) step("playing");
+  ASSERT_TRUE(click("btnPassit"));  // the skip panel pauses play
+  before = fills();
+  for (int i = 0; i < 10; ++i) {
+    frame();
+    EXPECT_EQ(fills(), before) << "a star filled while play was paused";
+  }
+  ASSERT_TRUE(click("Passitpanel/btnCancel"));
+  before = fills();
+  raises = static_cast<int>(std::lround((before[0] + before[1] + before[2]) * 10.0f));
+  for (int i = 0; i < 50; ++i) step("after the pause");
+  EXPECT_EQ(raises, 10 * n);
+  const auto f = fills();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f[i], i < n ? 1.0f : 0.0f) << "star " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(OneTwoAndThreeStars, StarFill, ::testing::Values(1, 2, 3));
+
+}  // namespace
+}  // namespace board_test
