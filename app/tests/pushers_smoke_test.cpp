@@ -1,19 +1,27 @@
-// The real game in a real X server: starts `pushers` (under xvfb-run, from ctest), closes the
-// first-visit help and taps a pusher with real mouse events sent by xdotool, and checks through
-// the game's own UI dumps and screenshots that the move was counted and the picture changed; then
-// ends the game with SIGTERM, which it must take as a window close and exit cleanly.
+// The real game in a real X server, played as a new player plays it: `pushers` starts (under
+// xvfb-run, from ctest) on a fresh data folder, and real mouse clicks sent by xdotool go through
+// the start screen, challenge mode, "Beginner", the set 1-75 and puzzle 1, close the first-visit
+// help, play the puzzle's stored solution by clicking the pushers' cells, and take the win panel's
+// OK to puzzle 2. The game is ended with SIGTERM and started again on the same folder, which must
+// show puzzle 1 solved with three stars and the gold it earned; that run quits through the exit
+// panel's Yes. Every check reads the game's own UI dump; each step's screenshot is kept.
 //
-// Arguments: the pushers binary. Screenshots are kept in the test's data folder for a person.
+// Arguments: the pushers binary. The screenshots go to <build>/pushers-smoke/screenshots/.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -29,6 +37,9 @@ using nlohmann::json;
 using namespace std::chrono_literals;
 
 std::string gPushers;
+const fs::path kRoot = fs::path(PUSHERS_BINARY_DIR) / "pushers-smoke";
+const fs::path kData = kRoot / "data";
+const fs::path kShots = kRoot / "screenshots";
 
 std::string run(const std::string& command) {
   std::string out;
@@ -47,12 +58,159 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
+// --- reading the dump
+
+const json* element(const json& dump, const std::string& path) {
+  for (const json& e : dump["ui"])
+    if (e["path"] == path) return &e;
+  return nullptr;
+}
+
+std::string textOf(const json& dump, const std::string& path) {
+  const json* e = element(dump, path);
+  return e && e->contains("text") ? (*e)["text"]["text"].get<std::string>() : std::string();
+}
+
+bool hidden(const json& dump, const std::string& path) {
+  for (const json& p : dump["hidden"])
+    if (p == path) return true;
+  return false;
+}
+
+bool shown(const json& dump, const std::string& path) { return element(dump, path) && !hidden(dump, path); }
+
+bool clickable(const json& e) { return e.contains("button") && e["button"]["clickable"].get<bool>(); }
+
+// The selection screen's buttons are copies of one template, all with the same path; the dump
+// lists each copy's parts right after it, in drawing order. A copy is known by its place there.
+std::size_t indexOf(const json& dump, const json* e) { return static_cast<std::size_t>(e - &dump.at("ui")[0]); }
+
+// The copy whose part named `part` shows `text`.
+const json* buttonShowing(const json& dump, const std::string& part, const std::string& text) {
+  const json& ui = dump.at("ui");
+  const std::string marker = "/ContainsContent/";
+  for (std::size_t i = 0; i < ui.size(); ++i) {
+    const std::string path = ui[i]["path"];
+    const std::size_t at = path.find(marker);
+    if (at == std::string::npos || ui[i]["name"] != part || !ui[i].contains("text") || ui[i]["text"]["text"] != text)
+      continue;
+    const std::string root = path.substr(0, path.find('/', at + marker.size()));
+    for (std::size_t j = i + 1; j-- > 0;)
+      if (ui[j]["path"] == root) return &ui[j];
+  }
+  return nullptr;
+}
+
+// The part at `relative` (as "DetailsPanel/txtStar") of the copy `button`.
+const json* partOf(const json& dump, const json* button, const std::string& relative) {
+  if (!button) return nullptr;
+  const json& ui = dump.at("ui");
+  const std::string root = (*button)["path"];
+  for (std::size_t i = indexOf(dump, button) + 1; i < ui.size() && ui[i]["path"] != root; ++i)
+    if (ui[i]["path"] == root + "/" + relative) return &ui[i];
+  return nullptr;
+}
+
+std::string partText(const json& dump, const json* button, const std::string& relative) {
+  const json* e = partOf(dump, button, relative);
+  return e && e->contains("text") ? (*e)["text"]["text"].get<std::string>() : std::string();
+}
+
+// A puzzle button's star panel holds its own image, then one per star; a lit star is opaque white.
+int litStars(const json& dump, const json* button) {
+  int lit = 0;
+  for (int i = 1; i <= 3; ++i) {
+    const json* star = partOf(dump, button, "StarPanel/Star" + std::to_string(i));
+    if (star && (*star)["image"]["color"] == json::array({1.0, 1.0, 1.0, 1.0})) ++lit;
+  }
+  return lit;
+}
+
+// --- reading the screenshots
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// The colour of the kept screenshot of `step` at the middle of a UI element's window box.
+Rgb pixelAt(const std::string& step, const json& dump, const json* e) {
+  Rgb c;
+  if (!e) {
+    ADD_FAILURE() << "no element to look at in " << step;
+    return c;
+  }
+  const fs::path file = kShots / (step + ".png");
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) {
+    ADD_FAILURE() << "cannot read " << file << ": " << IMG_GetError();
+    return c;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    ADD_FAILURE() << "cannot convert " << file;
+    return c;
+  }
+  // The picture is in drawable pixels, the dump in window points.
+  const double scale = rgba->w / dump["window"]["width"].get<double>();
+  const json& box = (*e)["window"];
+  const long x = std::lround((box[0].get<double>() + box[2].get<double>() / 2) * scale);
+  const long y = std::lround((box[1].get<double>() + box[3].get<double>() / 2) * scale);
+  if (x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    c = {p[0], p[1], p[2]};
+  } else {
+    ADD_FAILURE() << "point " << x << "," << y << " is outside " << file;
+  }
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+// The stars' gold, as the screen shows it.
+bool gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; }
+
+// --- the level file, read as the game reads it: line 0 the move budget, line 19 the taps
+
+struct Tap {
+  int x = 0;
+  int y = 0;
+};
+
+struct StoredLevel {
+  int budget = 0;
+  std::vector<Tap> solution;
+};
+
+StoredLevel readLevel(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  StoredLevel level;
+  if (lines.size() < 20) {
+    ADD_FAILURE() << file << " has " << lines.size() << " lines, no stored solution on line 19";
+    return level;
+  }
+  level.budget = std::stoi(lines[0]);
+  std::istringstream taps(lines[19]);
+  for (std::string t; taps >> t;) {
+    Tap tap;
+    char comma = 0;
+    std::istringstream cell(t);
+    if (!(cell >> tap.x >> comma >> tap.y) || comma != ',') ADD_FAILURE() << "bad tap '" << t << "' in " << file;
+    level.solution.push_back(tap);
+  }
+  return level;
+}
+
+// --- the running game
+
 class Game {
 public:
-  explicit Game(fs::path dir) : dir_(std::move(dir)) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "captures");
-    std::vector<std::string> args = {gPushers, "--data-dir", dir_.string(), "--window", "540x960", "--no-sound"};
+  Game() {
+    std::vector<std::string> args = {gPushers, "--data-dir", kData.string(), "--window", "540x960", "--no-sound"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -64,126 +222,331 @@ public:
       waitpid(pid_, nullptr, 0);
     }
   }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
   bool started() const { return pid_ > 0; }
 
-  // Asks the game for a capture named `name` and waits for its dump.
+  // Asks the game for a capture named `name` and waits for its dump (empty when none came).
   json capture(const std::string& name) {
-    const fs::path request = dir_ / "captures" / "capture.request";
-    std::ofstream(request) << name << "\n";
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!fs::exists(request) && fs::exists(dir_ / "captures" / (name + ".json")))
-        return json::parse(slurp(dir_ / "captures" / (name + ".json")));
-      std::this_thread::sleep_for(50ms);
+    const fs::path request = kData / "captures" / "capture.request";
+    const fs::path dump = kData / "captures" / (name + ".json");
+    fs::remove(dump);
+    // Written aside and renamed: the game must never see the request file before its name is in.
+    const fs::path writing = kData / "capture.request.tmp";
+    std::ofstream(writing) << name << "\n";
+    fs::rename(writing, request);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline && !exited()) {
+      if (!fs::exists(request) && fs::exists(dump)) return json::parse(slurp(dump));
+      std::this_thread::sleep_for(20ms);
     }
-    ADD_FAILURE() << "no capture '" << name << "' within 30 s; log:\n" << slurp(dir_ / "pushers.log");
+    ADD_FAILURE() << "no capture '" << name << "'; log:\n" << slurp(kData / "pushers.log");
     return json::object();
   }
-  std::string screenshot(const std::string& name) const { return slurp(dir_ / "captures" / (name + ".png")); }
+
+  // Captures again and again until `ready` holds and `steady` (when given) reads the same in two
+  // captures in a row: a page still sliding or a board still moving is not clicked on. Then
+  // keeps that step's screenshot as <screenshots>/<step>.png and returns its dump (empty on a
+  // timeout, after a failure).
+  json waitFor(const std::string& step, const std::function<bool(const json&)>& ready,
+               const std::function<json(const json&)>& steady = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    json last;
+    json before;  // `steady` of the capture before, when that one was ready
+    for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+      const std::string name = step + "-" + std::to_string(i);
+      last = capture(name);
+      if (last.empty()) return last;
+      const fs::path png = kData / "captures" / (name + ".png");
+      bool done = ready(last);
+      if (done && steady) {
+        json now = steady(last);
+        done = !before.is_null() && before == now;
+        before = std::move(now);
+      } else {
+        before = json();
+      }
+      if (done) {
+        fs::rename(png, kShots / (step + ".png"));
+        fs::rename(kData / "captures" / (name + ".json"), kShots / (step + ".json"));
+        return last;
+      }
+      fs::remove(png);
+      fs::remove(kData / "captures" / (name + ".json"));
+    }
+    ADD_FAILURE() << "the game never reached step '" << step << "'; last dump of scene " << last["scene"];
+    return json::object();
+  }
 
   // Clicks the left mouse button at window point (x, y) of the game's window.
-  void click(float x, float y) {
+  void click(double x, double y) {
     if (window_.empty()) {
       window_ = run("xdotool search --sync --onlyvisible --name '^Pushers$' 2>/dev/null | head -n 1");
       while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
       ASSERT_FALSE(window_.empty()) << "xdotool found no game window";
     }
-    const std::string cmd = "xdotool mousemove --window " + window_ + " " + std::to_string(static_cast<int>(x)) + " " +
-                            std::to_string(static_cast<int>(y)) + " click 1";
+    const std::string cmd = "xdotool mousemove --window " + window_ + " " + std::to_string(std::lround(x)) + " " +
+                            std::to_string(std::lround(y)) + " click 1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+
+  // Clicks the middle of a UI element's box.
+  void click(const json* e, const std::string& what) {
+    ASSERT_NE(e, nullptr) << "nothing to click for " << what;
+    const json& box = (*e)["window"];
+    click(box[0].get<double>() + box[2].get<double>() / 2, box[1].get<double>() + box[3].get<double>() / 2);
+  }
+
+  // Waits for the game to end by itself, and returns its exit status (-1 when it did not end).
+  int waitExit(std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (exited()) return status_;
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
   }
 
   // Ends the game as the desktop would, and returns its exit status.
   int terminate() {
     kill(pid_, SIGTERM);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return -1;
+    return waitExit(20s);
   }
 
 private:
-  fs::path dir_;
+  bool exited() {
+    if (pid_ <= 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+  }
+
   pid_t pid_ = -1;
+  int status_ = -1;
   std::string window_;
 };
 
-const json* element(const json& dump, const std::string& path) {
+// The selection screen's buttons where they are drawn and whether they take clicks.
+json gridPose(const json& dump) {
+  json pose = json::array();
   for (const json& e : dump["ui"])
-    if (e["path"] == path) return &e;
+    if (e["path"].get<std::string>().find("/ContainsContent/") != std::string::npos)
+      pose.push_back(json::array({e["path"], e["window"], clickable(e)}));
+  return pose;
+}
+
+// From the start screen, challenge mode, through the difficulty list, to the set list of "Beginner".
+json openBeginnerSets(Game& game, const std::string& run, json* difficulties) {
+  const json start = game.waitFor(run + "-01-start", [](const json& d) {
+    return d["scene"] == "StartScene" && shown(d, "Canvas/btnChallenger");
+  });
+  EXPECT_EQ(textOf(start, "Canvas/Title"), "PUSHERS");
+  game.click(element(start, "Canvas/btnChallenger"), "Challenge");
+
+  *difficulties = game.waitFor(run + "-02-difficulties", [](const json& d) {
+    return d["scene"] == "SelectMap" && buttonShowing(d, "txtNameMode", "BEGINNER") != nullptr;
+  }, gridPose);
+  game.click(buttonShowing(*difficulties, "txtNameMode", "BEGINNER"), "BEGINNER");
+
+  return game.waitFor(run + "-03-sets", [](const json& d) {
+    return textOf(d, "Canvas/_txtTop") == "Select puzzle set" && buttonShowing(d, "txtNameMode", "1-75") != nullptr;
+  }, gridPose);
+}
+
+// From the set list, set 1-75, to its puzzle grid.
+json openFirstSet(Game& game, const std::string& run, const json& sets) {
+  game.click(buttonShowing(sets, "txtNameMode", "1-75"), "set 1-75");
+  return game.waitFor(run + "-04-puzzles", [](const json& d) {
+    return textOf(d, "Canvas/_txtTop") == "Select puzzle" && buttonShowing(d, "txtLevel", "1") != nullptr &&
+           buttonShowing(d, "txtLevel", "75") != nullptr;
+  }, gridPose);
+}
+
+// The pusher standing on cell (x, y), as the dump's world objects show it.
+const json* pusherOn(const json& dump, Tap cell) {
+  for (const json& w : dump["world"])
+    if (w["tag"] == "MACHINE" && std::lround(w["position"][0].get<double>()) == cell.x &&
+        std::lround(w["position"][1].get<double>()) == cell.y)
+      return &w;
   return nullptr;
 }
 
-bool hidden(const json& dump, const std::string& path) {
-  for (const json& p : dump["hidden"])
-    if (p == path) return true;
-  return false;
+// Everything on the board that can move: the pieces and the arms' lines.
+json boardPose(const json& dump) {
+  json pose = json::array();
+  for (const json& w : dump["world"]) pose.push_back(json::array({w["name"], w["position"]}));
+  for (const json& l : dump["lines"]) pose.push_back(json::array({l["from"], l["to"]}));
+  return pose;
 }
 
-struct Capture {
-  json dump;
-  std::string name;  // of its files in the captures folder
-};
+TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
+  const StoredLevel level = readLevel(fs::path(PUSHERS_ASSET_DIR) / "levels" / "Beginner" / "1.txt");
+  ASSERT_FALSE(level.solution.empty());
+  ASSERT_LE(static_cast<int>(level.solution.size()), level.budget) << "the stored solution does not earn 3 stars";
 
-// Waits, capturing again and again, until `ready` holds for a dump.
-template <class F>
-Capture waitFor(Game& game, const std::string& what, F ready) {
-  Capture c;
-  for (int i = 0; i < 60; ++i) {
-    c.name = what + "-" + std::to_string(i);
-    c.dump = game.capture(c.name);
-    if (c.dump.empty() || ready(c.dump)) return c;
-    std::this_thread::sleep_for(100ms);
+  fs::remove_all(kRoot);
+  fs::create_directories(kData / "captures");
+  fs::create_directories(kShots);
+
+  {
+    Game game;
+    ASSERT_TRUE(game.started());
+
+    // A first-time player: only "Beginner" is open, nothing is solved, no gold.
+    json difficulties;
+    const json sets = openBeginnerSets(game, "run1", &difficulties);
+    ASSERT_FALSE(sets.empty());
+    const json* beginner = buttonShowing(difficulties, "txtNameMode", "BEGINNER");
+    EXPECT_EQ(partText(difficulties, beginner, "DetailsPanel/txtStar"), "0/450");
+    EXPECT_EQ(partText(difficulties, beginner, "DetailsPanel/txtpercent"), "0%");
+    EXPECT_EQ(textOf(difficulties, "Canvas/txtGold"), "0");
+    const json* practice = buttonShowing(difficulties, "Text", "PRACTICE");  // on the lock cover
+    ASSERT_NE(practice, nullptr) << "no locked Practice button";
+    EXPECT_FALSE(clickable(*practice)) << "Practice is not locked";
+    EXPECT_TRUE(clickable(*beginner));
+    EXPECT_NE(buttonShowing(sets, "txtNameMode", "76-150"), nullptr);
+
+    const json puzzles = openFirstSet(game, "run1", sets);
+    ASSERT_FALSE(puzzles.empty());
+    const json* first = buttonShowing(puzzles, "txtLevel", "1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(clickable(*first));
+    EXPECT_EQ(litStars(puzzles, first), 0);
+    EXPECT_FALSE(gold(pixelAt("run1-04-puzzles", puzzles, partOf(puzzles, first, "StarPanel/Star1"))));
+    const json* eleventh = buttonShowing(puzzles, "txtUnlock", "11");  // on the lock cover
+    ASSERT_NE(eleventh, nullptr);
+    EXPECT_FALSE(clickable(*eleventh)) << "puzzle 11 should be locked for a new player";
+    game.click(first, "puzzle 1");
+
+    // The puzzle scene opens after the loading panel, with the help over the board.
+    const json help = game.waitFor("run1-05-help", [](const json& d) {
+      return d["scene"] == "GameScene" && shown(d, "Canvas/ExitPanel/btnClose") && hidden(d, "Canvas/FateOut");
+    });
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(textOf(help, "Canvas/txtNamelevel"), "Beginner");
+    EXPECT_EQ(textOf(help, "Canvas/txtLevel"), "Puzzle 1");
+    EXPECT_EQ(help["timeScale"], 0.0);
+    game.click(element(help, "Canvas/ExitPanel/btnClose"), "the help's Play");
+
+    json board = game.waitFor("run1-06-puzzle1", [](const json& d) {
+      return hidden(d, "Canvas/ExitPanel") && d["timeScale"] == 1.0;
+    }, boardPose);
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(textOf(board, "Canvas/txtMoves"), "Moves:0");
+
+    // The stored solution, one click on a pusher's cell at a time, each once the board is at rest.
+    for (std::size_t i = 0; i < level.solution.size(); ++i) {
+      const Tap tap = level.solution[i];
+      const json* pusher = pusherOn(board, tap);
+      ASSERT_NE(pusher, nullptr) << "no pusher on cell " << tap.x << "," << tap.y << " for tap " << i + 1;
+      game.click((*pusher)["window"][0].get<double>(), (*pusher)["window"][1].get<double>());
+      if (i + 1 == level.solution.size()) break;
+      const std::string moves = "Moves:" + std::to_string(i + 1);
+      board = game.waitFor("run1-07-tap" + std::to_string(i + 1),
+                           [&](const json& d) { return textOf(d, "Canvas/txtMoves") == moves; }, boardPose);
+      ASSERT_FALSE(board.empty());
+    }
+
+    // The win panel, its three stars filled to the full.
+    const json win = game.waitFor("run1-08-win", [](const json& d) {
+      if (!shown(d, "Canvas/WinPanel/btnOK")) return false;
+      for (int s = 1; s <= 3; ++s) {
+        const json* star = element(d, "Canvas/WinPanel/StarOK" + std::to_string(s));
+        if (!star || (*star)["image"]["fill"].get<double>() < 1.0) return false;
+      }
+      return true;
+    });
+    ASSERT_FALSE(win.empty());
+    EXPECT_EQ(textOf(win, "Canvas/txtMoves"), "Moves:" + std::to_string(level.solution.size()));
+    EXPECT_EQ(textOf(win, "Canvas/WinPanel/txtGold"), "250");  // the first solve's reward
+    EXPECT_EQ(textOf(win, "Canvas/Gold/txtYourGoldUnLock"), "250");
+    for (int s = 1; s <= 3; ++s)
+      EXPECT_TRUE(gold(pixelAt("run1-08-win", win, element(win, "Canvas/WinPanel/StarOK" + std::to_string(s)))))
+          << "the win panel's star " << s << " is not drawn filled";
+    game.click(element(win, "Canvas/WinPanel/btnOK"), "the win panel's OK");
+
+    const json next = game.waitFor("run1-09-puzzle2", [](const json& d) {
+      return textOf(d, "Canvas/txtLevel") == "Puzzle 2" && hidden(d, "Canvas/WinPanel") && hidden(d, "Canvas/FateOut");
+    });
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(textOf(next, "Canvas/txtMoves"), "Moves:0");
+    EXPECT_TRUE(hidden(next, "Canvas/ExitPanel")) << "the help shows again after the first visit";
+    EXPECT_TRUE(std::any_of(next["world"].begin(), next["world"].end(),
+                            [](const json& w) { return w["tag"] == "MACHINE"; }))
+        << "puzzle 2 shows no pusher";
+
+    EXPECT_EQ(game.terminate(), 0) << "the game did not exit cleanly on SIGTERM";
   }
-  ADD_FAILURE() << "the game never reached: " << what;
-  return c;
-}
 
-TEST(PushersSmoke, APusherTappedWithTheMouseMovesAndIsCounted) {
-  Game game(fs::path(PUSHERS_BINARY_DIR) / "smoke-test-data");
-  ASSERT_TRUE(game.started());
+  {
+    // The same data folder: puzzle 1 solved with three stars, 250 gold, puzzle 2 open.
+    Game game;
+    ASSERT_TRUE(game.started());
+    json difficulties;
+    const json sets = openBeginnerSets(game, "run2", &difficulties);
+    ASSERT_FALSE(sets.empty());
+    const json* beginner = buttonShowing(difficulties, "txtNameMode", "BEGINNER");
+    EXPECT_EQ(partText(difficulties, beginner, "DetailsPanel/txtStar"), "3/450");
+    EXPECT_EQ(partText(difficulties, beginner, "DetailsPanel/txtpercent"), "0.67%");
+    EXPECT_EQ(textOf(difficulties, "Canvas/txtGold"), "250");
+    const json* firstSet = buttonShowing(sets, "txtNameMode", "1-75");
+    EXPECT_EQ(partText(sets, firstSet, "DetailsPanel/txtStar"), "3/225");
+    EXPECT_EQ(partText(sets, firstSet, "DetailsPanel/txtpercent"), "1.33%");
 
-  // A fresh data folder: the puzzle scene opens on Beginner 1 with the help panel over it.
-  json dump = waitFor(game, "start", [](const json& d) {
-                return element(d, "Canvas/ExitPanel/btnClose") != nullptr && hidden(d, "Canvas/FateOut");
-              }).dump;
-  ASSERT_EQ(dump["scene"], "GameScene");
-  EXPECT_EQ(dump["timeScale"], 0.0);
-  const json* close = element(dump, "Canvas/ExitPanel/btnClose");
-  ASSERT_NE(close, nullptr);
-  const json& box = (*close)["window"];
-  game.click(box[0].get<float>() + box[2].get<float>() / 2, box[1].get<float>() + box[3].get<float>() / 2);
+    const json puzzles = openFirstSet(game, "run2", sets);
+    ASSERT_FALSE(puzzles.empty());
+    const json* first = buttonShowing(puzzles, "txtLevel", "1");
+    EXPECT_EQ(litStars(puzzles, first), 3);
+    const json* second = buttonShowing(puzzles, "txtLevel", "2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(clickable(*second));
+    EXPECT_EQ(litStars(puzzles, second), 0);
+    for (int s = 1; s <= 3; ++s) {
+      const std::string star = "StarPanel/Star" + std::to_string(s);
+      EXPECT_TRUE(gold(pixelAt("run2-04-puzzles", puzzles, partOf(puzzles, first, star)))) << "puzzle 1, " << star;
+      EXPECT_FALSE(gold(pixelAt("run2-04-puzzles", puzzles, partOf(puzzles, second, star)))) << "puzzle 2, " << star;
+    }
+    EXPECT_EQ(textOf(puzzles, "Canvas/txtGold"), "250");
 
-  const Capture playing =
-      waitFor(game, "playing", [](const json& d) { return hidden(d, "Canvas/ExitPanel") && d["timeScale"] == 1.0; });
-  dump = playing.dump;
-  const std::string before = game.screenshot(playing.name);
-  const json* moves = element(dump, "Canvas/txtMoves");
-  ASSERT_NE(moves, nullptr);
-  EXPECT_EQ((*moves)["text"]["text"], "Moves:0");
-  EXPECT_TRUE(dump["lines"].empty());  // no arm out
+    // Back to the start screen with the on-screen back button, and out through the exit panel.
+    game.click(element(puzzles, "Canvas/btnBack"), "Back");
+    const json back = game.waitFor("run2-05-sets-again", [](const json& d) {
+      return textOf(d, "Canvas/_txtTop") == "Select puzzle set";
+    }, gridPose);
+    ASSERT_FALSE(back.empty());
+    game.click(element(back, "Canvas/btnBack"), "Back");
+    const json list = game.waitFor("run2-06-difficulties-again", [](const json& d) {
+      return d["scene"] == "SelectMap" && buttonShowing(d, "txtNameMode", "BEGINNER") != nullptr;
+    }, gridPose);
+    ASSERT_FALSE(list.empty());
+    game.click(element(list, "Canvas/btnBack"), "Back");
+    const json start = game.waitFor("run2-07-start-again", [](const json& d) {
+      return d["scene"] == "StartScene" && shown(d, "Canvas/btnExit");
+    });
+    ASSERT_FALSE(start.empty());
+    game.click(element(start, "Canvas/btnExit"), "Exit");
+    const json ask = game.waitFor("run2-08-exit-panel", [](const json& d) { return shown(d, "Canvas/ExitPanel/btnYes"); });
+    ASSERT_FALSE(ask.empty());
+    EXPECT_EQ(ask["timeScale"], 0.0);
+    game.click(element(ask, "Canvas/ExitPanel/btnYes"), "Yes");
+    EXPECT_EQ(game.waitExit(20s), 0) << "the game did not quit on the exit panel's Yes";
+  }
 
-  const json* pusher = nullptr;
-  for (const json& w : dump["world"])
-    if (w["tag"] == "MACHINE") pusher = &w;
-  ASSERT_NE(pusher, nullptr) << "no pusher drawn";
-  game.click((*pusher)["window"][0].get<float>(), (*pusher)["window"][1].get<float>());
-
-  const Capture tapped = waitFor(game, "tapped", [](const json& d) {
-    const json* m = element(d, "Canvas/txtMoves");
-    return m && (*m)["text"]["text"] == "Moves:1" && !d["lines"].empty();
-  });
-  const std::string after = game.screenshot(tapped.name);
-  EXPECT_FALSE(before.empty());
-  EXPECT_NE(before, after) << "the screen did not change after the tap";
-
-  EXPECT_EQ(game.terminate(), 0) << "the game did not exit cleanly on SIGTERM";
+  // The kept screenshots are real pictures, and every step changed what is on screen.
+  std::vector<fs::path> shots;
+  for (const auto& f : fs::directory_iterator(kShots))
+    if (f.path().extension() == ".png") shots.push_back(f.path());
+  std::sort(shots.begin(), shots.end());
+  EXPECT_GE(shots.size(), 16u);
+  std::string previous;
+  for (const fs::path& p : shots) {
+    const std::string png = slurp(p);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << p;
+    EXPECT_NE(png, previous) << p << " shows the same as the step before it";
+    previous = png;
+  }
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ std::vector<std::filesystem::path> Frontend::capturesAsked() {
       std::ifstream in(request);
       in >> base;
       if (!base.empty() && base.find('/') == std::string::npos) bases.push_back(options_.captureDir / base);
-      requestSeen_ = true;
+      // An empty file may still be being written: it is read again at the next frame.
+      requestSeen_ = !base.empty();
     }
   }
   return bases;
