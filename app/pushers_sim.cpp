@@ -233,7 +233,10 @@ Replay replayStoredSolution(const std::string& file, float frameTime) {
     std::ostringstream why;
     for (std::size_t i = 0; i < solution.size(); ++i) {
       const board::Cell cell{solution[i].cell.x, solution[i].cell.y};
-      if (session.won() && why.str().empty()) why << "won after " << i << " of " << solution.size() << " taps";
+      if (session.won()) {
+        why << "won after " << i << " of its " << solution.size() << " taps";
+        break;
+      }
       taps.push_back(cell);
       accepted.push_back(session.tap(cell));
       if (!accepted.back() && why.str().empty()) why << "tap " << i + 1 << " (" << rules::tapText(solution[i]) << ") counted no move";
@@ -243,7 +246,8 @@ Replay replayStoredSolution(const std::string& file, float frameTime) {
     if (why.str().empty() && session.moves() != static_cast<int>(solution.size()))
       why << session.moves() << " moves counted for " << solution.size() << " taps";
     if (why.str().empty() && session.stars() != 3)
-      why << session.stars() << " stars (" << session.moves() << " moves, budget " << session.budget() << ")";
+      why << "rated " << session.stars() << (session.stars() == 1 ? " star (" : " stars (") << session.moves()
+          << " moves, budget " << session.budget() << ")";
     r.problem = why.str();
   } catch (const std::exception& e) {
     r.problem = e.what();

@@ -103,9 +103,9 @@ inline std::string fixtureLevel(std::string_view name) {
 class RecordingAds : public AdsManager {
 public:
   void ShowInsterAd() override { ++interstitials; }
-  void ShowRewardVideoAds(std::function<void(bool)> videoAdsFinishAction) override {
+  void ShowRewardVideoAds(std::function<void(bool)> action) override {
     ++videos;
-    pending = std::move(videoAdsFinishAction);
+    pending = std::move(action);
   }
   // Ends the rewarded video asked for last, granting the reward or not.
   void finishVideo(bool granted) {

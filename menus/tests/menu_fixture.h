@@ -57,9 +57,9 @@ T& findThe(engine::Engine& engine) {
 // Answers a rewarded-video request only when the test says so.
 class HeldAds : public AdsManager {
 public:
-  void ShowRewardVideoAds(std::function<void(bool)> videoAdsFinishAction) override {
+  void ShowRewardVideoAds(std::function<void(bool)> action) override {
     ++requests;
-    pending = std::move(videoAdsFinishAction);
+    pending = std::move(action);
   }
   void answer(bool granted) {
     auto f = std::move(pending);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -28,14 +30,19 @@ struct Options {
   std::vector<std::string> positional;
   std::size_t limit = rules::SearchLimits{}.maxStates;  // --limit STATES
   int jobs = 0;                    // --jobs N; 0: one per core
+  std::uint64_t seed = 1;          // --seed N (0 allowed)
+  std::string difficulty;          // --difficulty NAME; "" for all
+  int count = 0;                   // --count N; 0: the difficulty's full count
 };
 
-// Reads "--limit N" and "--jobs N" wherever they stand; the rest are positional. Throws
-// UsageError.
-Options parseOptions(const std::vector<std::string>& args);
+// Reads the options named in `accepted` ("--limit", "--jobs", "--seed", "--difficulty",
+// "--count"), each followed by its value, wherever they stand; the rest are positional. Throws
+// UsageError for any other option and for a bad value.
+Options parseOptions(const std::vector<std::string>& args, std::initializer_list<std::string_view> accepted);
 
 int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace levels

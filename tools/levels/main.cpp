@@ -1,5 +1,5 @@
-// pushers-levels: the level tool. Solves a level optimally, verifies a level folder, and
-// measures one.
+// pushers-levels: the level tool. Solves a level optimally, verifies a level folder, measures
+// one, and generates the level set.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,13 +12,17 @@ constexpr const char* kUsage =
     "usage: pushers-levels solve FILE [--limit STATES]\n"
     "       pushers-levels verify [DIR] [--jobs N] [--limit STATES]\n"
     "       pushers-levels stats [DIR] [--jobs N] [--limit STATES]\n"
+    "       pushers-levels generate [DIR] [--seed N] [--difficulty NAME] [--count N] [--jobs N]\n"
     "\n"
     "solve   prints the optimal taps (x,y separated by spaces) and their count.\n"
     "        Exit status 0 solved, 2 no solution, 3 search limit hit, 1 error.\n"
     "verify  checks every DIR/<difficulty>/<number>.txt (DIR defaults to \"levels\"): six tokens in\n"
     "        every row, a target and none covered at load, the budget equal to the optimal tap\n"
     "        count, and the stored solution (line 19) valid and optimal. Exit status 0 when all pass.\n"
-    "stats   per difficulty: optimal taps, pieces per kind and reachable state-space sizes.\n"
+    "stats   per difficulty: optimal taps, pieces per kind, reachable state-space sizes and dead ends.\n"
+    "generate writes DIR/<difficulty>/<number>.txt (DIR defaults to \"levels\") for all twelve\n"
+    "        difficulties or the one named, replacing that difficulty's files; the same seed\n"
+    "        (default 1) gives the same files. --count makes only the first N puzzles.\n"
     "--limit the most states one search may hold (default 5000000, 50 to 90 bytes each).\n"
     "--jobs  threads to use (default: one per core).\n";
 
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
     if (args[0] == "solve") return levels::runSolve(rest, std::cout, std::cerr);
     if (args[0] == "verify") return levels::runVerify(rest, std::cout, std::cerr);
     if (args[0] == "stats") return levels::runStats(rest, std::cout, std::cerr);
+    if (args[0] == "generate") return levels::runGenerate(rest, std::cout, std::cerr);
     throw levels::UsageError("unknown command \"" + args[0] + "\"");
   } catch (const levels::UsageError& e) {
     std::cerr << "pushers-levels: " << e.what() << "\n" << kUsage;

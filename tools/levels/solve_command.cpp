@@ -11,7 +11,7 @@
 namespace levels {
 
 int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Options options = parseOptions(args);
+  const Options options = parseOptions(args, {"--limit"});
   if (options.positional.size() != 1) throw UsageError("solve takes one FILE");
   const std::string& file = options.positional[0];
   rules::Level level;

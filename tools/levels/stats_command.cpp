@@ -1,7 +1,8 @@
-// pushers-levels stats [DIR]: per difficulty, the optimal tap counts, the pieces per kind and
-// the size of the reachable state space.
+// pushers-levels stats [DIR]: per difficulty, the optimal tap counts, the pieces per kind, the
+// size of the reachable state space and the share of its dead ends.
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <iomanip>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
 #include "tools/levels/commands.h"
+#include "tools/levels/dead_ends.h"
 #include "tools/levels/folder_run.h"
 #include "tools/levels/summary.h"
 
@@ -21,6 +23,7 @@ struct Measured {
   int optimal = -1;  // -1: no solution, or not proven within the limit
   bool limitReached = false;
   long long states = 0;
+  long long deadEndPercent = 0;
   std::array<long long, 4> pieces{};  // walls, blocks, pushers, targets
 };
 
@@ -41,19 +44,18 @@ Measured measure(const LevelFile& file, std::size_t limit) {
     if (c == rules::Content::Pusher) ++m.pieces[2];
     if (level.board.isTarget(rules::cellAt(i))) ++m.pieces[3];
   }
-  // One exploration gives both: breadth-first order meets the nearest won state first.
-  const rules::Exploration e = rules::explore(level.board, rules::SearchLimits{limit}, [&](const rules::Board& b, int depth) {
-    if (m.optimal < 0 && rules::isWon(b)) m.optimal = depth;
-  });
-  m.states = static_cast<long long>(e.states);
-  m.limitReached = e.limitReached;
+  const SpaceShape space = measureSpace(level.board, limit);
+  m.optimal = space.optimal;
+  m.states = static_cast<long long>(space.states);
+  m.deadEndPercent = std::llround(100 * space.deadEndShare());
+  m.limitReached = space.limitReached;
   return m;
 }
 
 }  // namespace
 
 int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Options options = parseOptions(args);
+  const Options options = parseOptions(args, {"--limit", "--jobs"});
   const auto start = std::chrono::steady_clock::now();
   const FolderRun<Measured> run =
       runOverFolder<Measured>("stats", options, [&](const LevelFile& file) { return measure(file, options.limit); });
@@ -61,7 +63,7 @@ int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::vector<Measured>& results = run.results;
 
   struct Column {
-    std::vector<long long> optimal, states;
+    std::vector<long long> optimal, states, deadEnds;
     std::array<std::vector<long long>, 4> pieces;
     int files = 0, unsolved = 0, limited = 0, broken = 0;
   };
@@ -82,6 +84,7 @@ int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
     else ++col.unsolved;
     col.limited += m.limitReached;
     col.states.push_back(m.states);
+    if (!m.limitReached) col.deadEnds.push_back(m.deadEndPercent);
     for (int k = 0; k < 4; ++k) col.pieces[k].push_back(m.pieces[k]);
   }
 
@@ -98,6 +101,7 @@ int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
     };
     row("optimal taps", col.optimal);
     row("reachable states", col.states);
+    row("dead ends (%)", col.deadEnds);
     row("walls", col.pieces[0]);
     row("blocks", col.pieces[1]);
     row("pushers", col.pieces[2]);

@@ -1,15 +1,21 @@
 // pushers-levels verify [DIR]: every level file of a folder loads cleanly, is not won at load,
-// has its optimal tap count as its budget and stores a valid optimal solution.
+// has its optimal tap count as its budget and stores a valid optimal solution; from "Amateur" on
+// every pusher and block matters; and no two puzzles are the same, mirror images included.
 #include <array>
 #include <chrono>
 #include <iomanip>
+#include <map>
+#include <optional>
 #include <sstream>
 
+#include "board/difficulty_table.h"
 #include "mechanics/rules/level_text.h"
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
 #include "tools/levels/commands.h"
 #include "tools/levels/folder_run.h"
+#include "tools/levels/puzzle_identity.h"
+#include "tools/levels/relevance.h"
 #include "tools/levels/summary.h"
 
 namespace levels {
@@ -29,6 +35,8 @@ enum class Failure {
   NoSolutionStored,
   SolutionDoesNotWin,
   SolutionNotOptimal,
+  PieceDoesNotMatter,
+  SamePuzzle,
   Count
 };
 
@@ -45,12 +53,24 @@ constexpr std::array<const char*, static_cast<int>(Failure::Count)> kFailureName
     "no stored solution on line 19, or a malformed one",
     "stored solution does not win",
     "stored solution is not optimal",
+    "a pusher or block that does not matter (from \"Amateur\" on)",
+    "the same puzzle as another, mirror images included",
 };
+
+// From this difficulty on (in the table's order) every pusher and block must matter.
+constexpr std::string_view kEveryPieceMattersFrom = "Amateur";
+
+int tableIndex(std::string_view difficulty) {
+  for (std::size_t i = 0; i < board::kDifficulties.size(); ++i)
+    if (board::kDifficulties[i].name == difficulty) return static_cast<int>(i);
+  return -1;
+}
 
 struct Checked {
   Failure failure = Failure::None;
   std::string detail;
   int optimal = -1;
+  std::optional<PuzzleIdentity> identity;  // set once the file loads
 };
 
 // Plays the stored taps: each must move something, and only the last may win. Returns "" or
@@ -89,6 +109,7 @@ Checked check(const LevelFile& file, std::size_t limit) {
     for (const int l : level.irregularRows) lines += " " + std::to_string(l);
     return fail(Failure::IrregularRows, lines);
   }
+  c.identity = identityOf(level.board);
   const std::uint64_t targets = level.board.targets();
   if (targets == 0) return fail(Failure::NoTarget);
   if ((targets & level.board.blocks()) != 0) return fail(Failure::CoveredAtLoad);
@@ -116,18 +137,39 @@ Checked check(const LevelFile& file, std::size_t limit) {
   if (static_cast<int>(stored.size()) != c.optimal)
     return fail(Failure::SolutionNotOptimal,
                 std::to_string(stored.size()) + " taps, optimal " + std::to_string(c.optimal));
+  if (tableIndex(file.difficulty) >= tableIndex(kEveryPieceMattersFrom)) {
+    const PieceCheck pieces = findIdlePiece(level.board, c.optimal, limit);
+    if (pieces.idle) {
+      const char* kind = level.board.content(*pieces.idle) == rules::Content::Block ? "block" : "pusher";
+      return fail(Failure::PieceDoesNotMatter, std::string("without the ") + kind + " at " +
+                                                   rules::tapText({*pieces.idle}) + " the optimum stays " +
+                                                   std::to_string(c.optimal));
+    }
+    if (pieces.limitReached)
+      return fail(Failure::LimitReached, "taking a piece off opens the board past the limit");
+  }
   return c;
 }
 
 }  // namespace
 
 int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
-  const Options options = parseOptions(args);
+  const Options options = parseOptions(args, {"--limit", "--jobs"});
   const auto start = std::chrono::steady_clock::now();
   const FolderRun<Checked> run =
       runOverFolder<Checked>("verify", options, [&](const LevelFile& file) { return check(file, options.limit); });
   const LevelSet& set = run.set;
-  const std::vector<Checked>& results = run.results;
+  std::vector<Checked> results = run.results;
+  // Puzzles met again, in file order: each repeat names the first file of its kind.
+  std::map<PuzzleIdentity, std::size_t> first;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (!results[i].identity) continue;
+    const auto [at, fresh] = first.emplace(*results[i].identity, i);
+    if (!fresh && results[i].failure == Failure::None) {
+      results[i].failure = Failure::SamePuzzle;
+      results[i].detail = "as " + set.files[at->second].path.string();
+    }
+  }
 
   DifficultySummary summary;
   for (std::size_t i = 0; i < set.files.size(); ++i) summary.add(set.files[i].difficulty, results[i].optimal);

@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
 #include "mechanics/rules/level_text.h"
 #include "mechanics/rules/picture.h"
 #include "mechanics/rules/solver.h"
+#include "tools/levels/level_set.h"
+#include "tools/levels/puzzle_identity.h"
 
 namespace {
 
@@ -58,6 +61,14 @@ protected:
     return path;
   }
 
+  // Every file under `root`, by path relative to it, with its text.
+  static std::map<std::string, std::string> filesUnder(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+      if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = levels::readFile(e.path());
+    return files;
+  }
+
   fs::path dir_;
 };
 
@@ -68,6 +79,14 @@ constexpr const char* kWorked = R"(. > T .o @ .
                                    . . . . . .)";
 constexpr const char* kRetract = R"(> T . . T .o
                                     . . . . ^ .)";
+constexpr const char* kTwoPushers = R"(. . . . . .o
+                                       . . . . . .
+                                       . . . . . .
+                                       . . . . . .
+                                       > . T . . .
+                                       . . . . . .
+                                       . . . . . .
+                                       . . . . . ^)";
 constexpr const char* kUnsolvable = R"(. . . . . .o
                                        > T . . . .)";
 
@@ -109,7 +128,7 @@ TEST_F(PushersLevels, SolveRefusesBadInputWithAMessage) {
 TEST_F(PushersLevels, VerifyPassesAGoodFolder) {
   level("Beginner/1.txt", kWorked);
   level("Beginner/2.txt", kRetract);
-  level("Practice/1.txt", kWorked);
+  level("Practice/1.txt", kTwoPushers);
   const ToolRun r = runTool("verify " + dir_.string() + " --jobs 2");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("all 3 level files pass"), std::string::npos) << r.output;
@@ -154,6 +173,67 @@ TEST_F(PushersLevels, StatsMeasuresEachDifficulty) {
   EXPECT_NE(r.output.find("Beginner: 2 files"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("  optimal taps      1 / 1 / 3"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("  pushers           1 / 1 / 2"), std::string::npos) << r.output;
+}
+
+TEST_F(PushersLevels, VerifyNamesAPuzzleMetAgainInAMirror) {
+  const rules::Board board = rules::parsePicture(kRetract);
+  level("Beginner/1.txt", kRetract);
+  level("Beginner/2.txt", kWorked);
+  const std::string image = rules::picture(levels::mirrored(board, true, true));
+  const fs::path again = level("Practice/1.txt", image.c_str());
+  const ToolRun r = runTool("verify " + dir_.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("FAIL: the same puzzle as another, mirror images included: 1 file\n  " + again.string() +
+                          ": as " + (dir_ / "Beginner/1.txt").string()),
+            std::string::npos)
+      << r.output;
+}
+
+TEST_F(PushersLevels, VerifyWantsEveryPieceToMatterFromAmateurOn) {
+  // The pusher in the corner takes no part in the one-tap solution.
+  const char* idle = ". > T .o @ .\n. . . . . .\n. . . . . .\n. . . . . .\n. . . . . ^";
+  level("Practice/1.txt", idle);
+  const fs::path amateur = level("Amateur/1.txt", idle);
+  const ToolRun r = runTool("verify " + dir_.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("FAIL: a pusher or block that does not matter (from \"Amateur\" on): 1 file\n  " +
+                          amateur.string() + ": without the pusher at 5,0 the optimum stays 1"),
+            std::string::npos)
+      << r.output;
+}
+
+TEST_F(PushersLevels, GenerateIsReproducibleFromItsSeedAndItsOutputVerifies) {
+  const fs::path a = dir_ / "a", b = dir_ / "b", c = dir_ / "c";
+  ToolRun r = runTool("generate " + a.string() + " --seed 7 --difficulty Amateur --count 6 --jobs 3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Amateur       6"), std::string::npos) << r.output;
+  r = runTool("generate " + b.string() + " --seed 7 --difficulty Amateur --count 6 --jobs 1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(runTool("generate " + c.string() + " --seed 8 --difficulty Amateur --count 6").status, 0);
+
+  const std::map<std::string, std::string> first = filesUnder(a);
+  ASSERT_EQ(first.size(), 6u);
+  EXPECT_EQ(first, filesUnder(b)) << "the same seed on other threads made other files";
+  EXPECT_NE(first, filesUnder(c));
+  const std::string one = first.at("Amateur/1.txt");
+  EXPECT_EQ(one.substr(one.find('\n') + 1, one.find('\n', one.find('\n') + 1) - one.find('\n') - 1),
+            "Amateur 1: optimal 6 taps, seed 7");
+
+  r = runTool("verify " + a.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("all 6 level files pass"), std::string::npos) << r.output;
+
+  // A second run replaces the difficulty's files rather than adding to them.
+  ASSERT_EQ(runTool("generate " + a.string() + " --seed 7 --difficulty Amateur --count 4").status, 0);
+  EXPECT_EQ(filesUnder(a).size(), 4u);
+}
+
+TEST_F(PushersLevels, GenerateRefusesWhatItCannotDo) {
+  for (const char* args : {"generate --difficulty Novice", "generate a b", "generate --count 0", "generate --seed x"}) {
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.output.find("usage: pushers-levels"), std::string::npos) << args << "\n" << r.output;
+  }
 }
 
 }  // namespace

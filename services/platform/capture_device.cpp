@@ -1,0 +1,30 @@
+// The screenshot tool's platform side.
+#include "services/platform/capture_device.h"
+
+#include <filesystem>
+
+#include "engine/log.h"
+
+namespace services {
+
+void CaptureDevice::createDirectory(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path, ignored);
+}
+
+void CaptureDevice::captureScreenshot(const std::string& path) {
+  ++captures_;
+  if (!capture_) return;
+  try {
+    capture_(path);
+  } catch (const std::exception& e) {
+    engine::Log::warning("screenshot " + path + " failed: " + e.what());
+  }
+}
+
+CaptureDevice& captureDevice() {
+  static thread_local CaptureDevice device;
+  return device;
+}
+
+}  // namespace services

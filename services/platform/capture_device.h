@@ -1,0 +1,34 @@
+// What the screenshot tool needs of the platform: a capture frame rate, directory creation and a
+// screen capture to a PNG file. The program (its front end) supplies the capture and applies the
+// frame rate to its loop; without a front end, captures are only counted.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace services {
+
+class CaptureDevice {
+public:
+  using Capture = std::function<void(const std::string& path)>;
+
+  // A rate above 0 asks the loop to advance game time by exactly 1 / rate per rendered frame.
+  void setCaptureFramerate(int rate) { captureFramerate_ = rate; }
+  int captureFramerate() const { return captureFramerate_; }
+  // Creates the folder (and its parents); an existing folder is left alone. Failures are ignored.
+  void createDirectory(const std::string& path);
+  // Writes the drawn frame to `path` as PNG, through the front end's capture when there is one.
+  void captureScreenshot(const std::string& path);
+  void setCapture(Capture capture) { capture_ = std::move(capture); }
+  int captures() const { return captures_; }
+
+private:
+  int captureFramerate_ = 0;
+  Capture capture_;
+  int captures_ = 0;
+};
+
+// This thread's device.
+CaptureDevice& captureDevice();
+
+}  // namespace services

@@ -1,0 +1,36 @@
+// The services' settings, read from a JSON file shipped with the game, and the set-up of this
+// thread's service platform from them.
+//
+//   {"ads": {"testMode": true, "identifiersFile": "<JSON of the publisher's five identifiers>"},
+//    "analytics": {"collector": "<https address or empty>", "probe": "<http address>"},
+//    "update": {"probe": "<http address>", "document": "<https address or empty>"},
+//    "products": "<products file>"}
+// Relative file names are taken from the asset folder. Every member may be left out.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace services {
+
+struct ServicesConfig {
+  bool adsTestMode = true;
+  std::string adIdentifiersFile;  // empty: no production identifiers
+  std::string collectorUrl;       // empty: events stay in the file
+  std::string reachabilityProbeUrl;
+  std::string updateProbeUrl;
+  std::string updateDocumentUrl;  // empty: no update check
+  std::string productsFile = "services/config/products.json";
+};
+
+// Throws std::runtime_error, naming the file, when it cannot be read or a member has a wrong type.
+ServicesConfig loadServicesConfig(const std::filesystem::path& file);
+
+// Fills platform(): the analytics file <dataDir>/analytics.jsonl (and the collector, when set),
+// the reachability probe, the local advertising network with the configured identifiers and mode,
+// and the local purchase package with the configured products. `assetRoot` resolves relative
+// file names. A part whose file cannot be read is left out, with a warning.
+void installServicePlatform(const ServicesConfig& config, const std::filesystem::path& assetRoot,
+                            const std::filesystem::path& dataDir);
+
+}  // namespace services

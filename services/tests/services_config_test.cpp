@@ -1,0 +1,52 @@
+// The shipped services settings and the platform they set up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+#include "services/platform/analytics_sdk.h"
+#include "services/platform/purchase_store.h"
+#include "services/platform/service_platform.h"
+#include "services/platform/services_config.h"
+
+namespace {
+
+const std::filesystem::path kSource = PUSHERS_SOURCE_DIR;
+
+TEST(ServicesConfig, TheShippedSettingsStartInTestModeWithSixProducts) {
+  engine::Log::setEchoToStderr(false);
+  auto config = services::loadServicesConfig(kSource / "services/config/services.json");
+  EXPECT_TRUE(config.adsTestMode);
+  config.reachabilityProbeUrl.clear();  // tests stay off the internet
+  EXPECT_TRUE(config.adIdentifiersFile.empty());  // no production identifier ships with the code
+  const auto data = std::filesystem::path(PUSHERS_BINARY_DIR) / "services_test_data" / "config";
+  std::filesystem::remove_all(data);
+  services::installServicePlatform(config, kSource, data);
+  services::ServicePlatform& p = services::platform();
+  ASSERT_TRUE(p.purchases && p.analytics && p.ads && p.reachability);
+  EXPECT_EQ(p.purchases->products().size(), 6u);
+  p.analytics->LogEvent("ADS", "Reward", "ON");
+  EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
+  services::platform() = {};
+}
+
+TEST(ServicesConfig, ProductionIdentifiersComeFromTheirFile) {
+  engine::Log::setEchoToStderr(false);
+  const auto dir = std::filesystem::path(PUSHERS_BINARY_DIR) / "services_test_data" / "ids";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "ids.json") << R"({"appID":"a","fullBannerID":"f","bannerID":"b","rewardID":"r",
+                                         "rewardInsterstitialID":"ri"})";
+  std::ofstream(dir / "services.json") << R"({"ads":{"testMode":false,"identifiersFile":"ids.json"},
+                                              "products":")" + (kSource / "services/config/products.json").string() + "\"}";
+  const auto config = services::loadServicesConfig(dir / "services.json");
+  services::installServicePlatform(config, dir, dir);
+  EXPECT_FALSE(services::platform().adsTestMode);
+  EXPECT_EQ(services::platform().productionAds.bannerID, "b");
+  EXPECT_EQ(services::platform().productionAds.rewardInsterstitialID, "ri");
+  services::platform() = {};
+  std::ofstream(dir / "bad.json") << R"({"ads":{"testMode":"yes"}})";
+  EXPECT_THROW(services::loadServicesConfig(dir / "bad.json"), std::runtime_error);
+}
+
+}  // namespace
