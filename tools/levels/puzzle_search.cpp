@@ -138,7 +138,7 @@ Graded grade(const Board& puzzle, const SearchSpec& spec) {
 }
 
 // Takes off, one at a time, every pusher and block without which the puzzle keeps its optimum
-// and its ideas; then, where the spec asks, the puzzle passes only if every piece left matters.
+// and its ideas; then, from "Amateur" on, the puzzle passes only if every piece left matters.
 std::optional<FoundPuzzle> cutDown(Board puzzle, const SearchSpec& spec) {
   Graded g = grade(puzzle, spec);
   if (!g.ok) return std::nullopt;
