@@ -41,12 +41,20 @@ protected:
       res.set_content("ok", "text/plain");
     });
     server.server().Get("/doc", [this](const httplib::Request&, httplib::Response& res) {
+      ++inFlight;
       ++documentFetches;
       if (documentDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(documentDelayMs));
       res.status = documentStatus;
       res.set_content(body, "text/plain");
+      --inFlight;
     });
     server.start();
+  }
+  // A slow answer may outlive the check that gave up on it: it must end before the fixture does.
+  void TearDown() override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (inFlight > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
   // Builds the notice's scene: the hidden panel with its two labels, and the component.
@@ -89,6 +97,7 @@ protected:
   engine::LogCapture log;
   int probeStatus = 200, documentStatus = 200, documentDelayMs = 0;
   std::atomic<int> documentFetches{0};
+  std::atomic<int> inFlight{0};
   std::string body;
   std::vector<std::string> opened;
   // Last, so that it stops (and its handlers end) before what they read is destroyed.
