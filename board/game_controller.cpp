@@ -1,6 +1,7 @@
 // The puzzle scene's controller: display, navigation, panels and toggles.
 #include "board/game_controller.h"
 
+#include "board/difficulty_table.h"
 #include "board/load_text_file.h"
 #include "board/target.h"
 #include "engine/engine.h"
@@ -27,9 +28,10 @@ void setText(engine::Text* label, std::string text) {
 
 }  // namespace
 
-GameController::GameController()
-    : _NameMode{"Beginner", "Practice", "Amateur", "Average", "Experienced", "Expert",
-                "Extreme", "Genius", "Impossible", "Professional", "Skilled", "Ultimate"} {}
+GameController::GameController() {
+  static_assert(std::tuple_size_v<decltype(_NameMode)> == board::kDifficulties.size());
+  for (std::size_t i = 0; i < _NameMode.size(); ++i) _NameMode[i] = std::string(board::kDifficulties[i].name);
+}
 
 // ---------------------------------------------------------------- sounds and events
 

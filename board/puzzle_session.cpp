@@ -18,7 +18,6 @@
 #include "engine/resources.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
-#include "mechanics/control_block.h"
 #include "mechanics/control_machine.h"
 #include "mechanics/draw_line.h"
 #include "progress/storage_local.h"

@@ -56,7 +56,6 @@ public:
 
   // The gate of the arm's own direction.
   bool gateOfOwnDirection() const;
-  engine::LineRenderer* line() const { return lineRenderer; }
   engine::Vec3 restPoint() const { return DesStartPos; }
 
 private:

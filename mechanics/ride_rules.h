@@ -25,7 +25,7 @@ engine::GameObject* ownerOf(const DrawLine& arm);
 // What a piece does when an extending tip of arm `arm` begins to touch it: carries it (the piece
 // becomes a child of the tip and its ride flag is set) when the tip is in its row (Left/Right) or
 // column (Up/Down, only while the arm's extension is still requested) and the piece could move
-// that way; calls `blocked(arm)` when the piece could not. `slots` gives the piece's flags.
+// that way; calls `blocked(arm)` when the piece could not. `piece.slot(d)` gives its flags.
 template <class Piece, class Blocked>
 void onTipContact(Piece& piece, DrawLine& arm, Blocked blocked) {
   engine::GameObject& self = piece.gameObject();

@@ -31,7 +31,6 @@ public:
   explicit ShovablePiece(float probeLength) : size(probeLength) {}
 
   mechanics::RideSlot slot(mechanics::Direction d);
-  DrawLine* currentPushing() const { return CurrentPushing; }
   // True while the piece rides or waits for its ride's release.
   bool riding() const;
 

@@ -54,6 +54,16 @@ std::string describeArms(const std::vector<board::ArmState>& arms) {
   return s.str();
 }
 
+// The model's extended arms in the scene's form and order (pusher cells, bottom row first).
+std::vector<board::ArmState> armsOf(const rules::Board& model) {
+  std::vector<board::ArmState> arms;
+  for (const rules::Arm& a : rules::extendedArms(model)) arms.push_back({{a.pusher.x, a.pusher.y}, {a.tip.x, a.tip.y}});
+  std::sort(arms.begin(), arms.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.pusher.y, a.pusher.x) < std::tie(b.pusher.y, b.pusher.x);
+  });
+  return arms;
+}
+
 // Plays `boards` random boards with `taps` random taps each; returns how many taps were checked.
 int crossCheck(std::uint32_t seed, int boards, int taps, float frameTime) {
   engine::Log::setEchoToStderr(false);
@@ -90,12 +100,7 @@ int crossCheck(std::uint32_t seed, int boards, int taps, float frameTime) {
         return checked;
       }
       const board::BoardSnapshot snap = scene.snapshot();
-      std::vector<board::ArmState> expectedArms;
-      for (const rules::Arm& a : rules::extendedArms(model))
-        expectedArms.push_back({{a.pusher.x, a.pusher.y}, {a.tip.x, a.tip.y}});
-      std::sort(expectedArms.begin(), expectedArms.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.pusher.y, a.pusher.x) < std::tie(b.pusher.y, b.pusher.x);
-      });
+      const std::vector<board::ArmState> expectedArms = armsOf(model);
       const bool same = accepted == expected && snap.lines() == rules::simRows(model) && snap.arms == expectedArms;
       if (!same) {
         std::ostringstream why;
@@ -130,13 +135,7 @@ void expectSameAfterEveryTap(const std::string& pictureText, const std::string& 
     const bool expected = rules::applyTap(model, tap).accepted();
     EXPECT_EQ(scene.tap({tap.cell.x, tap.cell.y}), expected) << rules::tapText(tap);
     EXPECT_EQ(scene.snapshot().lines(), rules::simRows(model)) << "after " << rules::tapText(tap);
-    std::vector<board::ArmState> expectedArms;
-    for (const rules::Arm& a : rules::extendedArms(model))
-      expectedArms.push_back({{a.pusher.x, a.pusher.y}, {a.tip.x, a.tip.y}});
-    std::sort(expectedArms.begin(), expectedArms.end(), [](const auto& a, const auto& b) {
-      return std::tie(a.pusher.y, a.pusher.x) < std::tie(b.pusher.y, b.pusher.x);
-    });
-    EXPECT_EQ(describeArms(scene.snapshot().arms), describeArms(expectedArms)) << "after " << rules::tapText(tap);
+    EXPECT_EQ(describeArms(scene.snapshot().arms), describeArms(armsOf(model))) << "after " << rules::tapText(tap);
   }
   std::filesystem::remove(file);
 }
