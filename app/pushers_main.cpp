@@ -17,6 +17,10 @@
 #include "engine/store/open_store.h"
 #include "menus/select_map_scene.h"
 #include "menus/start_scene.h"
+#include "services/chupscreen.h"
+#include "services/platform/capture_device.h"
+#include "services/platform/service_platform.h"
+#include "services/platform/services_config.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ struct Options {
   engine::frontend::FrontendOptions frontend;
   std::int64_t frames = -1;  // stop after this many frames; -1: run until the window closes
   bool stats = false;
+  std::string servicesFile;  // "": the shipped services/config/services.json
+  std::string captureFrames;  // "": no image sequence
+  std::int64_t captureRate = 30;
+  float captureEvery = 0.1f;
 };
 
 void usage(std::FILE* to) {
@@ -39,6 +47,12 @@ void usage(std::FILE* to) {
                "  --stats                 print start-up time, CPU per frame and peak memory at exit\n"
                "  --no-sound              open no audio device\n"
                "  --font FILE             the UI font (default: DejaVu Sans through fontconfig)\n"
+               "  --services FILE         advertising, purchase, analytics and update settings\n"
+               "                          (default: services/config/services.json of the game)\n"
+               "  --capture-frames DIR    write an image sequence into DIR: game time runs at\n"
+               "                          --capture-rate N frames a second (default 30), a shot\n"
+               "                          whenever more than --capture-every MS milliseconds of\n"
+               "                          game time have passed (default 100)\n"
                "  --help                  show this text\n"
                "Tap a pusher to push; tap it again to pull its arm back. Escape is the back key.\n");
 }
@@ -94,6 +108,15 @@ Options parse(int argc, char** argv) {
       o.frontend.sound = false;
     } else if (a == "--font") {
       o.frontend.fontPath = value();
+    } else if (a == "--services") {
+      o.servicesFile = value();
+    } else if (a == "--capture-frames") {
+      o.captureFrames = value();
+    } else if (a == "--capture-rate") {
+      o.captureRate = number(value(), "--capture-rate");
+      if (o.captureRate < 1 || o.captureRate > 1000) bad("--capture-rate is 1 to 1000");
+    } else if (a == "--capture-every") {
+      o.captureEvery = static_cast<float>(number(value(), "--capture-every (milliseconds)")) / 1000.0f;
     } else {
       bad("unknown option '" + a + "'");
     }
@@ -147,6 +170,21 @@ void registerLooks(engine::frontend::Frontend& f) {
   f.looks().set("return", StateLooks::kick(0.88f, 1.0f, 0.08f, -0.08f, 0.15f));
 }
 
+// The advertising network, purchase package, analytics and update settings of this run. Settings
+// that cannot be read leave the services silent (no advertisement, no shop, no events), with a
+// log line; the game itself plays on.
+void installServices(const Options& options, const std::filesystem::path& dataDir) {
+  const std::filesystem::path assets = PUSHERS_ASSET_DIR;
+  const std::filesystem::path file =
+      options.servicesFile.empty() ? assets / "services/config/services.json" : std::filesystem::path(options.servicesFile);
+  try {
+    services::installServicePlatform(services::loadServicesConfig(file), assets, dataDir);
+    engine::Log::info("services: settings from " + file.string());
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("services: ") + e.what() + "; advertising, purchases and analytics are off");
+  }
+}
+
 int runGame(const Options& options) {
   const std::filesystem::path dataDir = engine::resolveDataDir(options.dataDir);
   std::error_code ec;
@@ -155,6 +193,11 @@ int runGame(const Options& options) {
   engine::Log::openFile((dataDir / "pushers.log").string());
   engine::Log::info(std::string("pushers ") + PUSHERS_VERSION + " starting; data in " + dataDir.string());
 
+  // The service platform (worker threads, the advertising network's objects) goes after the
+  // engine that uses it.
+  struct ServicesAtExit {
+    ~ServicesAtExit() { services::platform() = {}; }
+  } servicesAtExit;
   engine::EngineSettings settings;
   settings.assetRoot = PUSHERS_ASSET_DIR;
   engine::Engine e(settings);
@@ -165,6 +208,7 @@ int runGame(const Options& options) {
                  dataDir.string().c_str());
     return 1;
   }
+  installServices(options, dataDir);
   board::registerPieceTemplates(e.templates());
   board::registerGameScene(e);
   menus::registerStartScene(e);
@@ -176,6 +220,13 @@ int runGame(const Options& options) {
   registerLooks(frontend);
 
   e.loadSceneNow("StartScene");
+  if (!options.captureFrames.empty()) {
+    services::captureDevice().setCapture([&frontend](const std::string& path) { frontend.requestScreenshot(path); });
+    auto& tool = e.createObject("chupscreen").addComponent<chupscreen>();
+    tool.folder = options.captureFrames;
+    tool.frameRate = static_cast<std::int32_t>(options.captureRate);
+    tool.timechup = options.captureEvery;
+  }
   const std::int64_t limit = options.frames;
   const auto stats =
       frontend.run([&] { return e.quitRequested() || (limit >= 0 && e.time().frameCount >= limit); });

@@ -17,6 +17,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "mechanics/touch_screen.h"
+#include "services/scene_services.h"
+#include "services/shop_panel.h"
 
 namespace board {
 namespace {
@@ -149,6 +151,7 @@ void buildBorder(engine::Engine& e) {
 void registerGameScene(engine::Engine& engine) { engine.registerScene("GameScene", buildGameScene); }
 
 void buildGameScene(engine::Engine& e) {
+  services::addSceneServices(e);
   GameObject& camObject = e.createObject("Main Camera");
   camObject.setTag("MainCamera");
   camObject.setPosition({kCameraX, kCameraY, -10.0f});
@@ -268,6 +271,7 @@ void buildGameScene(engine::Engine& e) {
   GameObject& shop = panel(e, canvas, "ShopPanel", 950.0f, 1300.0f);
   gc.ShopPanel = &shop;
   label(e, shop, "Title", "Gold shop", 0.0f, 560.0f, 800.0f, 100.0f, 60.0f);
+  services::fillShopPanel(e, shop);
   button(e, shop, "btnClose", "Close", 0.0f, -560.0f, [c] { c->btnExitShopClick(); });
 
   // Relaxed-mode badge.

@@ -156,11 +156,13 @@ void Engine::tick(float frameSeconds) {
   if (inFrame_) throw std::logic_error("Engine::tick called from inside a frame");
   inFrame_ = true;
   frameSeconds = std::max(frameSeconds, 0.0f);
+  const bool captured = time_.captureFramerate > 0;
+  if (captured) frameSeconds = 1.0f / static_cast<float>(time_.captureFramerate);
 
   // 1. clocks
   ++time_.frameCount;
   time_.unscaledDeltaTime = frameSeconds;
-  time_.deltaTime = std::min(frameSeconds, time_.maximumDeltaTime) * time_.timeScale;
+  time_.deltaTime = (captured ? frameSeconds : std::min(frameSeconds, time_.maximumDeltaTime)) * time_.timeScale;
   time_.time += static_cast<double>(time_.deltaTime);
   time_.realtime += static_cast<double>(frameSeconds);
 

@@ -2,7 +2,8 @@
 // scenes, and holds the platform services (physics, resources, templates, input, sound).
 //
 // One frame (tick), in this fixed order:
-//   1. clocks: frameCount + 1; deltaTime = min(frame time, maximumDeltaTime) x timeScale
+//   1. clocks: frameCount + 1; deltaTime = min(frame time, maximumDeltaTime) x timeScale (with a
+//      capture frame rate: the frame time is 1 / rate, not cut)
 //   2. input: the input source is polled once; Input answers from that poll for the whole frame
 //   3. onStart of components not started yet (objects shown, in creation order)
 //   4. the physics steps due: the accumulator gains deltaTime; while it holds a full fixed step:

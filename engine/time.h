@@ -13,6 +13,10 @@ struct Time {
   // The longest frame time fed to game time and the physics accumulator, in seconds; a longer
   // frame (a stall, a debugger stop) is cut to this so that the physics catches up in bounded work.
   float maximumDeltaTime = 1.0f / 3.0f;
+  // Capture frame rate: above 0, every frame counts as exactly 1 / captureFramerate seconds of
+  // real time, whatever the caller measured, and that time is not cut by maximumDeltaTime (image
+  // sequences of the game advance evenly however slowly frames are made). 0: off.
+  int captureFramerate = 0;
 
   // Scaled game time of the current frame: min(real frame time, maximumDeltaTime) x timeScale.
   float deltaTime = 0.0f;

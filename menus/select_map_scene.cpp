@@ -16,6 +16,8 @@
 #include "menus/menu_pictures.h"
 #include "menus/scroll_rect_snap_script.h"
 #include "menus/ui_build.h"
+#include "services/scene_services.h"
+#include "services/shop_panel.h"
 
 namespace menus {
 namespace {
@@ -53,6 +55,7 @@ void registerSelectMap(engine::Engine& engine) {
 }
 
 void buildSelectMap(engine::Engine& e) {
+  services::addSceneServices(e);
   menuCamera(e);
   auto& c = e.createObject("ControlSelectedMode").addComponent<ControlSelectedMode>();
   ControlSelectedMode* s = &c;
@@ -102,6 +105,7 @@ void buildSelectMap(engine::Engine& e) {
   c.WatchVideoPanel = &offer;
 
   GameObject& shop = panel(e, canvas, "ShopPanel", "Gold shop", {920.0f, 1300.0f});
+  services::fillShopPanel(e, shop);
   button(e, shop, "btnClose", "Close", {0.0f, -540.0f}, {320.0f, 120.0f}, [s] { s->btnExitShopClick(); });
   c.ShopPanel = &shop;
 

@@ -12,6 +12,8 @@
 #include "menus/menu_pictures.h"
 #include "menus/ui_build.h"
 #include "menus/ui_start_game.h"
+#include "services/scene_services.h"
+#include "services/update_popup.h"
 
 namespace menus {
 namespace {
@@ -68,6 +70,7 @@ GameObject& captionedButton(engine::Engine& e, GameObject& canvas, std::string n
 void registerStartScene(engine::Engine& engine) { engine.registerScene("StartScene", buildStartScene); }
 
 void buildStartScene(engine::Engine& e) {
+  services::addSceneServices(e);
   menuCamera(e);
   auto& ui = e.createObject("UIStartGame").addComponent<UIStartGame>();
   UIStartGame* u = &ui;
@@ -147,6 +150,21 @@ void buildStartScene(engine::Engine& e) {
   button(e, exit, "btnYes", "Yes", {-180.0f, -120.0f}, {300.0f, 120.0f}, [u] { u->btnYesclick(); });
   button(e, exit, "btnNo", "No", {180.0f, -120.0f}, {300.0f, 120.0f}, [u] { u->btnNoclick(); });
   ui.ExitPanel = &exit;
+
+  // The update notice: filled and shown by UpdatePopup when a newer version is announced.
+  GameObject& notice = panel(e, canvas, "PanelUpdate", "", {880.0f, 1000.0f});
+  auto& popup = e.createObject("UpdatePopup").addComponent<UpdatePopup>();
+  UpdatePopup* p = &popup;
+  popup.title = notice.findChild("Title")->getComponent<engine::Text>();
+  popup.content = &label(e, notice, "Content", "", {0.0f, 60.0f}, {780.0f, 560.0f}, 44.0f, kPaper,
+                         engine::Alignment::UpperLeft);
+  popup.panelupdate = &notice;
+  button(e, notice, "btnUpdate", "Update", {0.0f, -290.0f}, {600.0f, 120.0f}, [p] { p->OnClicUpDate(); },
+         pictures::kButton, {0.27f, 0.66f, 0.47f, 1.0f});
+  button(e, notice, "btnLater", "Later", {-160.0f, -420.0f}, {280.0f, 110.0f}, [p] { p->OnClicLater(); },
+         pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f});
+  button(e, notice, "btnSkip", "Skip this version", {160.0f, -420.0f}, {280.0f, 110.0f}, [p] { p->OnClicSkipVs(); },
+         pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f});
 }
 
 }  // namespace menus

@@ -213,6 +213,7 @@ TEST_F(NavigationTest, RestartsAskForAnInterstitialEverySecondTimeFromPuzzleFour
     }
     engine.destroy(ads->gameObject());
     engine.destroy(analytics->gameObject());
+    ads = nullptr, analytics = nullptr;
     frame();
   }
 }

@@ -187,9 +187,14 @@ protected:
     s.MaxLevel = std::min(s.MinLevel + board::kSetSize - 1, s.MaxLevelInMode);
     for (int n = s.MinLevel; n <= std::max(o.puzzle, o.highestUnlocked); ++n) s.setLockLevelinMode(o.difficulty, n, 1);
     if (o.helpSeen) s.setInstantHelpPanel(1);
+    // The doubles come first and live on, as service objects left by an earlier scene do: the
+    // scene's own advertising manager and analytics poster then give way to them.
+    if (o.ads && !ads) ads = &engine.createObject("Ads").addComponent<RecordingAds>();
+    if (o.analytics && !analytics) {
+      analytics = &engine.createObject("Analytics").addComponent<RecordingAnalytics>();
+      engine.keepAcrossSceneLoads(analytics->gameObject());
+    }
     engine.loadSceneNow("GameScene");
-    if (o.ads) ads = &engine.createObject("Ads").addComponent<RecordingAds>();
-    if (o.analytics) analytics = &engine.createObject("Analytics").addComponent<RecordingAnalytics>();
     frame();
     runSteps(3);
   }

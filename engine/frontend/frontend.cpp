@@ -121,10 +121,17 @@ RunStats Frontend::run(const std::function<bool()>& stop) {
     input_->toggleFullscreen = false;
 
     const std::vector<std::filesystem::path> captures = capturesAsked();
-    const bool force = !captures.empty() || input_->redraw || stats.frames == 0;
+    const bool force = !captures.empty() || !screenshots_.empty() || input_->redraw || stats.frames == 0;
     input_->redraw = false;
     const DrawStats drawn = renderer_->draw(engine_, window_->drawingBox(), force);
     for (const auto& base : captures) capture(base);
+    for (const auto& path : std::exchange(screenshots_, {})) {
+      try {
+        saveScreenshot(window_->renderer(), path.string());
+      } catch (const std::exception& e) {
+        Log::error("screenshot " + path.string() + ": " + e.what());
+      }
+    }
     if (requestSeen_) {
       std::error_code ec;
       std::filesystem::remove(options_.captureDir / kRequestFile, ec);

@@ -68,6 +68,9 @@ public:
   RunStats run(const std::function<bool()>& stop = {});
   // Writes <base>.png and <base>.json of the next drawn frame.
   void requestCapture(std::filesystem::path base) { pending_ = std::move(base); }
+  // Writes the frame being made as a PNG at `path`, once it is drawn (at the end of this frame when
+  // asked from inside one). Failures are logged.
+  void requestScreenshot(std::filesystem::path path) { screenshots_.push_back(std::move(path)); }
 
 private:
   std::vector<std::filesystem::path> capturesAsked();
@@ -82,6 +85,7 @@ private:
   std::shared_ptr<UiDispatch> dispatch_;
   SdlInput* input_ = nullptr;  // owned by the engine
   std::filesystem::path pending_;
+  std::vector<std::filesystem::path> screenshots_;
   bool requestSeen_ = false;
 };
 

@@ -69,11 +69,27 @@ ScrollRect* UiDispatch::scrollArea() const {
   return o && !o->isBeingDestroyed() ? o->getComponent<ScrollRect>() : nullptr;
 }
 
+bool UiDispatch::overlayShown() const {
+  for (const Canvas* c : engine_.findObjectsOfType<Canvas>())
+    if (c->sortingOrder >= overlayOrder) return true;
+  return false;
+}
+
 void UiDispatch::frame() {
-  const FrameInput& in = engine_.input().frame();
-  if (!active || (!in.pointerDown && !tracking_)) return;
+  const FrameInput in = engine_.input().frame();
+  if (!active) return;
+  const bool anyInput = in.pointerDown || in.pointerHeld || in.pointerUp || in.backDown || in.backHeld || in.backUp;
+  const bool overlay = anyInput && overlayShown();
+  if (overlay) {
+    FrameInput none;
+    none.pointer = in.pointer;
+    engine_.input().setFrame(none);
+  }
+  if (!in.pointerDown && !tracking_) return;
   const Vec2 point = pixelsToUnits(in.pointer);
   std::vector<UiElement> elements = collectUi(engine_);
+  if (overlay)
+    std::erase_if(elements, [this](const UiElement& e) { return !e.canvas || e.canvas->sortingOrder < overlayOrder; });
 
   if (in.pointerDown) {
     if (Button* old = pressedButton()) old->pressed = false;

@@ -13,6 +13,11 @@
 // down point over a scroll area turns the gesture into a drag: the press is dropped and the scroll
 // area gets beginDrag at the down point, drag on every move and endDrag on release. A down and an
 // up in one frame make a click.
+//
+// Overlays: while a canvas of sorting order `overlayOrder` or above is shown (a full-screen
+// advertisement, a purchase dialog), the frame's pointer and back key reach only that overlay's
+// UI: neither the UI beneath nor the rest of the frame (the board's touch handler, the screens'
+// back-key handlers) sees any input.
 #pragma once
 
 #include <memory>
@@ -51,12 +56,14 @@ public:
   void frame();
 
   float dragThreshold = 12.0f;  // canvas units
+  int overlayOrder = 1000;      // canvases from this order up take all input while shown
   bool active = true;           // false: the hook does nothing (its front end has closed)
   bool dragging() const { return dragging_; }
 
 private:
   Button* pressedButton() const;
   ScrollRect* scrollArea() const;
+  bool overlayShown() const;
 
   Engine& engine_;
   const PictureBook& pictures_;

@@ -376,6 +376,8 @@ TEST_F(SelectionScreen, ARefusedVideoChangesNothingButEndsThePause) {
 
 TEST_F(SelectionScreen, WithoutAnAdvertisingManagerTheRequestIsSkippedAndThePauseEnds) {
   ControlSelectedMode& c = openSelection(true);
+  engine.destroy(*engine.findObject("AdsManager"));  // the one the scene holds
+  frames();
   ASSERT_EQ(AdsManager::instance, nullptr);
   ASSERT_TRUE(click("Canvas/btnWatchVideo"));
   ASSERT_TRUE(click("Canvas/WatchVideoPanel/btnYes"));

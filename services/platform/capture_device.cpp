@@ -3,9 +3,15 @@
 
 #include <filesystem>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace services {
+
+void CaptureDevice::setCaptureFramerate(int rate) {
+  captureFramerate_ = rate;
+  if (auto* e = engine::Engine::current()) e->time().captureFramerate = rate;
+}
 
 void CaptureDevice::createDirectory(const std::string& path) {
   std::error_code ignored;

@@ -1,6 +1,6 @@
-// What the screenshot tool needs of the platform: a capture frame rate, directory creation and a
-// screen capture to a PNG file. The program (its front end) supplies the capture and applies the
-// frame rate to its loop; without a front end, captures are only counted.
+// What the screenshot tool needs of the platform: a capture frame rate (the engine's), directory
+// creation and a screen capture to a PNG file. The program (its front end) supplies the capture;
+// without a front end, captures are only counted.
 #pragma once
 
 #include <functional>
@@ -12,8 +12,8 @@ class CaptureDevice {
 public:
   using Capture = std::function<void(const std::string& path)>;
 
-  // A rate above 0 asks the loop to advance game time by exactly 1 / rate per rendered frame.
-  void setCaptureFramerate(int rate) { captureFramerate_ = rate; }
+  // A rate above 0 makes the running engine advance game time by exactly 1 / rate per frame.
+  void setCaptureFramerate(int rate);
   int captureFramerate() const { return captureFramerate_; }
   // Creates the folder (and its parents); an existing folder is left alone. Failures are ignored.
   void createDirectory(const std::string& path);

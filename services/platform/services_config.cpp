@@ -39,6 +39,20 @@ ServicesConfig loadServicesConfig(const std::filesystem::path& file) {
     text("update", "probe", c.updateProbeUrl);
     text("update", "document", c.updateDocumentUrl);
     if (j.contains("products")) c.productsFile = j["products"].get<std::string>();
+    if (j.contains("ads") && j["ads"].contains("network")) {
+      const auto& n = j["ads"]["network"];
+      AdNetworkSettings& a = c.adNetwork;
+      a.loadDelaySeconds = n.value("loadDelaySeconds", a.loadDelaySeconds);
+      a.fillRate = n.value("fillRate", a.fillRate);
+      a.failShows = n.value("failShows", a.failShows);
+      a.interstitialSeconds = n.value("interstitialSeconds", a.interstitialSeconds);
+      a.rewardedSeconds = n.value("rewardedSeconds", a.rewardedSeconds);
+      a.appOpenSeconds = n.value("appOpenSeconds", a.appOpenSeconds);
+      if (a.loadDelaySeconds < 0.0 || a.fillRate < 0.0 || a.fillRate > 1.0)
+        throw std::runtime_error("services settings in " + file.string() +
+                                 ": ads.network needs loadDelaySeconds >= 0 and fillRate in 0..1");
+    }
+    if (j.contains("purchases")) c.failPurchases = j["purchases"].value("fail", false);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error("services settings in " + file.string() + ": " + e.what());
   }
@@ -55,7 +69,7 @@ void installServicePlatform(const ServicesConfig& config, const std::filesystem:
     p.reachability = std::make_shared<FixedReachability>(NetworkReachability::NotReachable);
   else
     p.reachability = std::make_shared<ProbedReachability>(config.reachabilityProbeUrl);
-  p.ads = std::make_shared<AdNetwork>();
+  p.ads = std::make_shared<AdNetwork>(config.adNetwork);
   p.adsTestMode = config.adsTestMode;
   p.productionAds = {};
   if (!config.adIdentifiersFile.empty()) {
@@ -72,6 +86,7 @@ void installServicePlatform(const ServicesConfig& config, const std::filesystem:
   p.purchases = nullptr;
   try {
     p.purchases = std::make_shared<PurchaseStore>(loadProducts(resolve(assetRoot, config.productsFile).string()));
+    p.purchases->failPurchases = config.failPurchases;
   } catch (const std::exception& e) {
     engine::Log::warning(e.what());
   }

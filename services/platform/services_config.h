@@ -1,15 +1,19 @@
 // The services' settings, read from a JSON file shipped with the game, and the set-up of this
 // thread's service platform from them.
 //
-//   {"ads": {"testMode": true, "identifiersFile": "<JSON of the publisher's five identifiers>"},
+//   {"ads": {"testMode": true, "identifiersFile": "<JSON of the publisher's five identifiers>",
+//            "network": {"loadDelaySeconds": 0.5, "fillRate": 1, "failShows": false,
+//                        "interstitialSeconds": 5, "rewardedSeconds": 15, "appOpenSeconds": 3}},
 //    "analytics": {"collector": "<https address or empty>", "probe": "<http address>"},
 //    "update": {"probe": "<http address>", "document": "<https address or empty>"},
-//    "products": "<products file>"}
+//    "products": "<products file>", "purchases": {"fail": false}}
 // Relative file names are taken from the asset folder. Every member may be left out.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "services/platform/ad_network.h"
 
 namespace services {
 
@@ -21,6 +25,8 @@ struct ServicesConfig {
   std::string updateProbeUrl;
   std::string updateDocumentUrl;  // empty: no update check
   std::string productsFile = "services/config/products.json";
+  AdNetworkSettings adNetwork;  // the local network's delays, fill rate and show failures
+  bool failPurchases = false;   // every confirmed purchase completes with Fail
 };
 
 // Throws std::runtime_error, naming the file, when it cannot be read or a member has a wrong type.

@@ -48,12 +48,16 @@ TEST_F(ChupscreenTest, AShotTakenAtFrameSevenAndAtFrame12345CarriesThatNumber) {
   std::filesystem::remove_all("ScreenshotFolder");
 }
 
-TEST_F(ChupscreenTest, ShotsComeWhenMoreThanTheSetGameTimeHasGathered) {
+TEST_F(ChupscreenTest, TheCaptureRateFixesTheFrameTimeSoShotsComeSixFramesApart) {
   chupscreen& tool = add();
-  engine.run(70, 0.25f);  // 0.25 s of game time a frame: 5 s is passed after the 21st frame
-  EXPECT_EQ(frames, (std::vector<std::int64_t>{22, 43, 64}));
+  // The loop measures 0.25 s a frame; from the second frame on the capture rate makes each 1 s
+  // (not cut to the usual 1/3 s), so 5 s is passed after the sixth frame.
+  engine.run(20, 0.25f);
+  EXPECT_EQ(frames, (std::vector<std::int64_t>{7, 13, 19}));
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, 1.0f);
   EXPECT_TRUE(std::filesystem::is_directory(tool.folder));
   EXPECT_EQ(services::captureDevice().captureFramerate(), 1);
+  EXPECT_EQ(engine.time().captureFramerate, 1);
 }
 
 TEST_F(ChupscreenTest, NoGameTimeGathersAndNoShotIsTakenWhileTheTimeScaleIsZero) {

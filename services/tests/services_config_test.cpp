@@ -49,4 +49,25 @@ TEST(ServicesConfig, ProductionIdentifiersComeFromTheirFile) {
   EXPECT_THROW(services::loadServicesConfig(dir / "bad.json"), std::runtime_error);
 }
 
+TEST(ServicesConfig, TheLocalNetworkAndPackageTakeTheirTestSettings) {
+  engine::Log::setEchoToStderr(false);
+  const auto dir = std::filesystem::path(PUSHERS_BINARY_DIR) / "services_test_data" / "network";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "services.json") << R"({"ads":{"network":{"loadDelaySeconds":0.25,"fillRate":0.5,
+                                              "failShows":true,"rewardedSeconds":2}},
+                                              "purchases":{"fail":true},
+                                              "products":")" + (kSource / "services/config/products.json").string() + "\"}";
+  services::installServicePlatform(services::loadServicesConfig(dir / "services.json"), dir, dir);
+  const services::AdNetworkSettings& n = services::platform().ads->settings();
+  EXPECT_EQ(n.loadDelaySeconds, 0.25);
+  EXPECT_EQ(n.fillRate, 0.5);
+  EXPECT_TRUE(n.failShows);
+  EXPECT_EQ(n.rewardedSeconds, 2.0f);
+  EXPECT_EQ(n.interstitialSeconds, 5.0f);  // left out: the default
+  EXPECT_TRUE(services::platform().purchases->failPurchases);
+  services::platform() = {};
+  std::ofstream(dir / "bad.json") << R"({"ads":{"network":{"fillRate":2}}})";
+  EXPECT_THROW(services::loadServicesConfig(dir / "bad.json"), std::runtime_error);
+}
+
 }  // namespace

@@ -64,6 +64,11 @@ struct Harness {
   void down(Vec2 p) { frame({.pointerDown = true, .pointerHeld = true, .pointer = screen(p)}); }
   void hold(Vec2 p) { frame({.pointerHeld = true, .pointer = screen(p)}); }
   void up(Vec2 p) { frame({.pointerUp = true, .pointer = screen(p)}); }
+  void back() {
+    FrameInput f;
+    f.backHeld = f.backDown = true;
+    frame(f);
+  }
 
   engine::Engine e;
   engine::frontend::PictureBook pictures;
@@ -191,6 +196,38 @@ TEST(Dispatch, ButtonsClickedDuringTheFrameHookRunBeforeTheFrameHandlers) {
   h.clicks.clear();
   h.tap({0, 0});
   EXPECT_EQ(h.clicks, (std::vector<std::string>{"Go", "frame"}));
+}
+
+TEST(Dispatch, AnOverlayCanvasTakesThePointerAndTheBackKeyFromEverythingBeneath) {
+  Harness h;
+  // What the rest of the frame sees, as the board's touch handler and the back-key handlers would.
+  struct Reader : engine::Component {
+    int downs = 0, backs = 0;
+    void onFrame() override {
+      downs += engine().input().pointerWentDown();
+      backs += engine().input().backKeyWentDown();
+    }
+  };
+  auto& reader = h.e.createObject("Reader").addComponent<Reader>();
+  h.button("Board", *h.canvas, {0, 0});
+  GameObject& ad = h.e.createObject("AdOverlay");
+  ad.addComponent<engine::Canvas>().sortingOrder = 1000;
+  h.button("Close", ad, {400, 800}, {120, 120});
+
+  h.tap({0, 0});  // on the ad, over the button beneath
+  h.back();
+  h.tap({400, 800});
+  EXPECT_EQ(h.clicks, (std::vector<std::string>{"Close"}));  // the overlay's own control still works
+  EXPECT_EQ(reader.downs, 0);
+  EXPECT_EQ(reader.backs, 0);
+
+  h.e.destroy(ad);
+  h.e.tick(1.0f / 60.0f);
+  h.tap({0, 0});
+  h.back();
+  EXPECT_EQ(h.clicks, (std::vector<std::string>{"Close", "Board"}));
+  EXPECT_EQ(reader.downs, 1);
+  EXPECT_EQ(reader.backs, 1);
 }
 
 // A horizontal scroll area 800 wide at the centre, its content three times as wide, and a button
