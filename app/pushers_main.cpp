@@ -19,6 +19,7 @@
 #include "menus/start_scene.h"
 #include "services/chupscreen.h"
 #include "services/platform/capture_device.h"
+#include "services/platform/http_fetch.h"
 #include "services/platform/service_platform.h"
 #include "services/platform/services_config.h"
 
@@ -255,6 +256,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pushers: %s\n", e.what());
     code = 1;
   }
+  // An update check still in flight ends within its time limit; the TLS library must not be torn
+  // down under it.
+  if (!services::HttpFetch::waitForWorkers(std::chrono::seconds(15)))
+    engine::Log::warning("pushers: a web request was still running at exit");
   SDL_Quit();
   return code;
 }

@@ -171,9 +171,10 @@ void buildGameScene(engine::Engine& e) {
   canvas.addComponent<engine::Canvas>();
   auto* c = &gc;
 
-  // Backgrounds of the top and bottom bars, drawn behind their contents.
+  // Backgrounds of the top and bottom bars, drawn behind their contents; the bottom bar leaves the
+  // canvas's lowest 50 units to the advertising banner.
   image(e, canvas, "TopBar", 0.0f, 790.0f, 1040.0f, 300.0f, look::kBar)->sprite = "bar";
-  image(e, canvas, "BottomBar", 0.0f, -820.0f, 1040.0f, 260.0f, look::kBar)->sprite = "bar";
+  image(e, canvas, "BottomBar", 0.0f, -800.0f, 1040.0f, 220.0f, look::kBar)->sprite = "bar";
 
   // Top bar: the puzzle, its difficulty, moves, record and the stars already earned.
   gc.txtNamelevel = label(e, canvas, "txtNamelevel", "", 0.0f, 880.0f, 800.0f, 70.0f, 52.0f);
@@ -197,13 +198,13 @@ void buildGameScene(engine::Engine& e) {
   gc.txtYourGoldUnLock->bold = true;
 
   // Bottom bar: previous, restart, next or skip, home, settings.
-  gc.btnPreview = &button(e, canvas, "btnPreview", "<", -380.0f, -860.0f, [c] { c->PreviewClick(); }, 160.0f);
-  paint(button(e, canvas, "btnRestart", "Restart", -170.0f, -860.0f, [c] { c->ReStartClick(); }, 220.0f),
+  gc.btnPreview = &button(e, canvas, "btnPreview", "<", -380.0f, -850.0f, [c] { c->PreviewClick(); }, 160.0f);
+  paint(button(e, canvas, "btnRestart", "Restart", -170.0f, -850.0f, [c] { c->ReStartClick(); }, 220.0f),
         look::kNeutral);
-  gc.btnNext = &button(e, canvas, "btnNext", ">", 380.0f, -860.0f, [c] { c->NextClick(); }, 160.0f);
-  gc.btnPassit = &button(e, canvas, "btnPassit", "Skip", 380.0f, -860.0f, [c] { c->btnPassitClick(); }, 160.0f);
+  gc.btnNext = &button(e, canvas, "btnNext", ">", 380.0f, -850.0f, [c] { c->NextClick(); }, 160.0f);
+  gc.btnPassit = &button(e, canvas, "btnPassit", "Skip", 380.0f, -850.0f, [c] { c->btnPassitClick(); }, 160.0f);
   paint(*gc.btnPassit, look::kGoldColor);
-  paint(button(e, canvas, "btnHome", "Home", 70.0f, -860.0f, [c] { c->HomeClick(); }, 200.0f), look::kNeutral);
+  paint(button(e, canvas, "btnHome", "Home", 70.0f, -850.0f, [c] { c->HomeClick(); }, 200.0f), look::kNeutral);
   paint(button(e, canvas, "btnSetting", "Settings", 0.0f, -740.0f, [c] { c->soundClick(); }, 260.0f, 90.0f),
         look::kNeutral);
 

@@ -98,18 +98,8 @@ void buildSelectMap(engine::Engine& e) {
   c._txtCountWatchVideo->bold = true;
   c.btnWatchVideo = &video;
 
-  GameObject& offer = panel(e, canvas, "WatchVideoPanel", "Free gold", {820.0f, 620.0f});
-  label(e, offer, "Body", "Watch a short video to earn 250 gold?", {0.0f, 40.0f}, {720.0f, 160.0f}, 46.0f);
-  button(e, offer, "btnYes", "Watch", {-180.0f, -180.0f}, {300.0f, 120.0f}, [s] { s->BtnWatchVideoClick(); });
-  button(e, offer, "btnNo", "No", {180.0f, -180.0f}, {300.0f, 120.0f}, [s] { s->btnWatchVideoClickNo(); });
-  c.WatchVideoPanel = &offer;
-
-  GameObject& shop = panel(e, canvas, "ShopPanel", "Gold shop", {920.0f, 1300.0f});
-  services::fillShopPanel(e, shop);
-  button(e, shop, "btnClose", "Close", {0.0f, -540.0f}, {320.0f, 120.0f}, [s] { s->btnExitShopClick(); });
-  c.ShopPanel = &shop;
-
-  // The gold change: rises and hides itself.
+  // The gold change: rises and hides itself; under the dialogs, so that a shop opened while it
+  // still shows covers it.
   GameObject& change = uiBox(e, canvas, "GoldInstantPanel", {0.0f, 560.0f}, {420.0f, 120.0f});
   change.addComponent<engine::Image>().color = {0.16f, 0.18f, 0.24f, 0.92f};
   c._txtSubOrAdd = &label(e, change, "_txtSubOrAdd", "+", {-120.0f, 0.0f}, {70.0f, 100.0f}, 64.0f, kAccent);
@@ -120,6 +110,17 @@ void buildSelectMap(engine::Engine& e) {
   change.addComponent<GoldInstantRise>();
   change.setActive(false);
   c.GoldInstantPanel = &change;
+
+  GameObject& offer = panel(e, canvas, "WatchVideoPanel", "Free gold", {820.0f, 620.0f});
+  label(e, offer, "Body", "Watch a short video to earn 250 gold?", {0.0f, 40.0f}, {720.0f, 160.0f}, 46.0f);
+  button(e, offer, "btnYes", "Watch", {-180.0f, -180.0f}, {300.0f, 120.0f}, [s] { s->BtnWatchVideoClick(); });
+  button(e, offer, "btnNo", "No", {180.0f, -180.0f}, {300.0f, 120.0f}, [s] { s->btnWatchVideoClickNo(); });
+  c.WatchVideoPanel = &offer;
+
+  GameObject& shop = panel(e, canvas, "ShopPanel", "Gold shop", {920.0f, 1300.0f});
+  services::fillShopPanel(e, shop);
+  button(e, shop, "btnClose", "Close", {0.0f, -540.0f}, {320.0f, 120.0f}, [s] { s->btnExitShopClick(); });
+  c.ShopPanel = &shop;
 
   // Loading, over everything.
   GameObject& loading = uiBox(e, canvas, "Loadingpn", {0.0f, 0.0f}, {1080.0f, 1920.0f});

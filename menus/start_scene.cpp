@@ -152,18 +152,18 @@ void buildStartScene(engine::Engine& e) {
   ui.ExitPanel = &exit;
 
   // The update notice: filled and shown by UpdatePopup when a newer version is announced.
-  GameObject& notice = panel(e, canvas, "PanelUpdate", "", {880.0f, 1000.0f});
+  GameObject& notice = panel(e, canvas, "PanelUpdate", "", {880.0f, 780.0f});
   auto& popup = e.createObject("UpdatePopup").addComponent<UpdatePopup>();
   UpdatePopup* p = &popup;
   popup.title = notice.findChild("Title")->getComponent<engine::Text>();
-  popup.content = &label(e, notice, "Content", "", {0.0f, 60.0f}, {780.0f, 560.0f}, 44.0f, kPaper,
+  popup.content = &label(e, notice, "Content", "", {0.0f, 110.0f}, {780.0f, 240.0f}, 44.0f, kPaper,
                          engine::Alignment::UpperLeft);
   popup.panelupdate = &notice;
-  button(e, notice, "btnUpdate", "Update", {0.0f, -290.0f}, {600.0f, 120.0f}, [p] { p->OnClicUpDate(); },
+  button(e, notice, "btnUpdate", "Update", {0.0f, -150.0f}, {600.0f, 120.0f}, [p] { p->OnClicUpDate(); },
          pictures::kButton, {0.27f, 0.66f, 0.47f, 1.0f});
-  button(e, notice, "btnLater", "Later", {-160.0f, -420.0f}, {280.0f, 110.0f}, [p] { p->OnClicLater(); },
+  button(e, notice, "btnLater", "Later", {-160.0f, -275.0f}, {280.0f, 110.0f}, [p] { p->OnClicLater(); },
          pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f});
-  button(e, notice, "btnSkip", "Skip this version", {160.0f, -420.0f}, {280.0f, 110.0f}, [p] { p->OnClicSkipVs(); },
+  button(e, notice, "btnSkip", "Skip this version", {160.0f, -275.0f}, {280.0f, 110.0f}, [p] { p->OnClicSkipVs(); },
          pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f});
 }
 

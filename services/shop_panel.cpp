@@ -73,7 +73,8 @@ IAPPanel& fillShopPanel(engine::Engine& e, engine::GameObject& panel, const Shop
   }
 
   const float below = look.top - kRowStep * 2.0f - kPackSize.y / 2.0f - 70.0f;
-  text(e, panel, "txtLastPackCaption", "Last pack:", {-90.0f, below}, {340.0f, 70.0f}, 42.0f, look.text).alignment =
+  // The caption ends just left of the centre, the amount starts just right of it.
+  text(e, panel, "txtLastPackCaption", "Last pack:", {-160.0f, below}, {320.0f, 70.0f}, 42.0f, look.text).alignment =
       engine::Alignment::MiddleRight;
   engine::Text& last = text(e, panel, "txtGoldBought", "0", {150.0f, below}, {260.0f, 70.0f}, 48.0f, look.gold);
   last.alignment = engine::Alignment::MiddleLeft;

@@ -61,6 +61,10 @@ void UpdatePopup::onStart() {
 }
 
 engine::Routine UpdatePopup::GetDataInternet() {
+  if (probeUrl.empty() || documentUrl.empty()) {
+    engine::Log::info("update notice: no probe or document address set; no check");
+    co_return;
+  }
   const auto www = services::HttpFetch::start(probeUrl, limits);
   while (!www->done()) co_await engine::NextFrame{};
   if (!www->result().ok) {

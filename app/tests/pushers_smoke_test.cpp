@@ -6,6 +6,10 @@
 // show puzzle 1 solved with three stars and the gold it earned; that run quits through the exit
 // panel's Yes. Every check reads the game's own UI dump; each step's screenshot is kept.
 //
+// Both runs use the local advertising network out of test mode (settings and made-up publisher
+// identifiers written by the test), so the banner shows; the second run also watches a rewarded
+// video on the selection screen and buys a pack in its shop.
+//
 // Arguments: the pushers binary. The screenshots go to <build>/pushers-smoke/screenshots/.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -40,6 +44,22 @@ std::string gPushers;
 const fs::path kRoot = fs::path(PUSHERS_BINARY_DIR) / "pushers-smoke";
 const fs::path kData = kRoot / "data";
 const fs::path kShots = kRoot / "screenshots";
+const fs::path kServices = kRoot / "services.json";
+
+// The shipped products, the local network with quick loads and a two-second rewarded video, and
+// publisher identifiers of our own, so that the banner and interstitials are on.
+void writeServiceSettings() {
+  const fs::path ids = kRoot / "ad-identifiers.json";
+  std::ofstream(ids) << R"({"appID": "smoke-app", "fullBannerID": "smoke-interstitial", "bannerID": "smoke-banner",
+                            "rewardID": "smoke-reward", "rewardInsterstitialID": "smoke-reward-interstitial"})";
+  nlohmann::json settings = {
+      {"ads", {{"testMode", false}, {"identifiersFile", ids.string()},
+               {"network", {{"loadDelaySeconds", 0.2}, {"rewardedSeconds", 2}, {"interstitialSeconds", 2}}}}},
+      {"analytics", {{"collector", ""}, {"probe", ""}}},
+      {"update", {{"probe", ""}, {"document", ""}}},
+      {"products", (fs::path(PUSHERS_ASSET_DIR) / "services/config/products.json").string()}};
+  std::ofstream(kServices) << settings.dump(2);
+}
 
 std::string run(const std::string& command) {
   std::string out;
@@ -132,8 +152,9 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
 };
 
-// The colour of the kept screenshot of `step` at the middle of a UI element's window box.
-Rgb pixelAt(const std::string& step, const json& dump, const json* e) {
+// The colour of the kept screenshot of `step` at a point of a UI element's window box, given in
+// fractions of its width and height (the middle by default).
+Rgb pixelAt(const std::string& step, const json& dump, const json* e, double fx = 0.5, double fy = 0.5) {
   Rgb c;
   if (!e) {
     ADD_FAILURE() << "no element to look at in " << step;
@@ -154,8 +175,8 @@ Rgb pixelAt(const std::string& step, const json& dump, const json* e) {
   // The picture is in drawable pixels, the dump in window points.
   const double scale = rgba->w / dump["window"]["width"].get<double>();
   const json& box = (*e)["window"];
-  const long x = std::lround((box[0].get<double>() + box[2].get<double>() / 2) * scale);
-  const long y = std::lround((box[1].get<double>() + box[3].get<double>() / 2) * scale);
+  const long x = std::lround((box[0].get<double>() + box[2].get<double>() * fx) * scale);
+  const long y = std::lround((box[1].get<double>() + box[3].get<double>() * fy) * scale);
   if (x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
     const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
     c = {p[0], p[1], p[2]};
@@ -210,7 +231,8 @@ StoredLevel readLevel(const fs::path& file) {
 class Game {
 public:
   Game() {
-    std::vector<std::string> args = {gPushers, "--data-dir", kData.string(), "--window", "540x960", "--no-sound"};
+    std::vector<std::string> args = {gPushers,    "--data-dir", kData.string(), "--window",
+                                     "540x960",   "--no-sound", "--services",   kServices.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -389,6 +411,7 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
   fs::remove_all(kRoot);
   fs::create_directories(kData / "captures");
   fs::create_directories(kShots);
+  writeServiceSettings();
 
   {
     Game game;
@@ -510,24 +533,75 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     }
     EXPECT_EQ(textOf(puzzles, "Canvas/txtGold"), "250");
 
+    // A rewarded video watched to its end credits the 250 it promises. The banner is up at the
+    // bottom of the screen, in its own colour, above the scene's dimmed offer.
+    game.click(element(puzzles, "Canvas/btnWatchVideo"), "the video button");
+    const json offer = game.waitFor("run2-05-video-offer", [](const json& d) {
+      return shown(d, "Canvas/WatchVideoPanel/btnYes") && shown(d, "AdBanner/Banner");
+    });
+    ASSERT_FALSE(offer.empty());
+    const json* strip = element(offer, "AdBanner/Banner");
+    const json& bannerBox = (*strip)["window"];
+    EXPECT_NEAR(bannerBox[1].get<double>() + bannerBox[3].get<double>(), offer["window"]["height"].get<double>(), 2.0);
+    EXPECT_NEAR(bannerBox[2].get<double>() / offer["window"]["width"].get<double>(), 320.0 / 1080.0, 0.01);
+    const Rgb face = pixelAt("run2-05-video-offer", offer, strip, 0.05);  // beside its caption
+    EXPECT_TRUE(face.b > 150 && face.r < 120) << "the banner is not drawn: " << face.r << "," << face.g << "," << face.b;
+    game.click(element(offer, "Canvas/WatchVideoPanel/btnYes"), "Watch");
+    const json video = game.waitFor("run2-06-video-playing", [](const json& d) {
+      return shown(d, "AdOverlay/Close") && !textOf(d, "AdOverlay/Countdown").empty();
+    });
+    ASSERT_FALSE(video.empty());
+    EXPECT_EQ(video["timeScale"], 0.0);
+    const json watched = game.waitFor("run2-07-video-watched", [](const json& d) {
+      return shown(d, "AdOverlay/Close") && textOf(d, "AdOverlay/Countdown").empty();
+    });
+    ASSERT_FALSE(watched.empty());
+    game.click(element(watched, "AdOverlay/Close"), "the video's close control");
+    const json rewarded = game.waitFor("run2-08-video-reward", [](const json& d) {
+      return !element(d, "AdOverlay/Close") && textOf(d, "Canvas/txtGold") == "500";
+    });
+    ASSERT_FALSE(rewarded.empty());
+    EXPECT_EQ(rewarded["timeScale"], 1.0);
+
+    // The shop sells pack 1 through the purchase dialog; its label shows the amount posted.
+    game.click(element(rewarded, "Canvas/btnShop"), "the shop button");
+    const json shop = game.waitFor("run2-09-shop", [](const json& d) { return shown(d, "Canvas/ShopPanel/btnGold1"); });
+    ASSERT_FALSE(shop.empty());
+    EXPECT_EQ(textOf(shop, "Canvas/ShopPanel/btnGold1/txtValue"), "500");
+    EXPECT_EQ(textOf(shop, "Canvas/ShopPanel/btnGold1/txtPrice"), "$0.99");
+    game.click(element(shop, "Canvas/ShopPanel/btnGold1"), "pack 1");
+    const json dialog = game.waitFor("run2-10-purchase-dialog", [](const json& d) { return shown(d, "PurchaseDialog/Panel/Buy"); });
+    ASSERT_FALSE(dialog.empty());
+    game.click(element(dialog, "PurchaseDialog/Panel/Buy"), "Buy");
+    const json bought = game.waitFor("run2-11-bought", [](const json& d) {
+      return !element(d, "PurchaseDialog/Panel/Buy") && textOf(d, "Canvas/ShopPanel/txtGoldBought") == "500";
+    });
+    ASSERT_FALSE(bought.empty());
+    EXPECT_EQ(textOf(bought, "Canvas/txtGold"), "1000");
+    game.click(element(bought, "Canvas/ShopPanel/btnClose"), "the shop's Close");
+    const json closed = game.waitFor("run2-12-shop-closed", [](const json& d) {
+      return hidden(d, "Canvas/ShopPanel") && d["timeScale"] == 1.0;
+    }, gridPose);
+    ASSERT_FALSE(closed.empty());
+
     // Back to the start screen with the on-screen back button, and out through the exit panel.
-    game.click(element(puzzles, "Canvas/btnBack"), "Back");
-    const json back = game.waitFor("run2-05-sets-again", [](const json& d) {
+    game.click(element(closed, "Canvas/btnBack"), "Back");
+    const json back = game.waitFor("run2-13-sets-again", [](const json& d) {
       return textOf(d, "Canvas/_txtTop") == "Select puzzle set";
     }, gridPose);
     ASSERT_FALSE(back.empty());
     game.click(element(back, "Canvas/btnBack"), "Back");
-    const json list = game.waitFor("run2-06-difficulties-again", [](const json& d) {
+    const json list = game.waitFor("run2-14-difficulties-again", [](const json& d) {
       return d["scene"] == "SelectMap" && buttonShowing(d, "txtNameMode", "BEGINNER") != nullptr;
     }, gridPose);
     ASSERT_FALSE(list.empty());
     game.click(element(list, "Canvas/btnBack"), "Back");
-    const json start = game.waitFor("run2-07-start-again", [](const json& d) {
+    const json start = game.waitFor("run2-15-start-again", [](const json& d) {
       return d["scene"] == "StartScene" && shown(d, "Canvas/btnExit");
     });
     ASSERT_FALSE(start.empty());
     game.click(element(start, "Canvas/btnExit"), "Exit");
-    const json ask = game.waitFor("run2-08-exit-panel", [](const json& d) { return shown(d, "Canvas/ExitPanel/btnYes"); });
+    const json ask = game.waitFor("run2-16-exit-panel", [](const json& d) { return shown(d, "Canvas/ExitPanel/btnYes"); });
     ASSERT_FALSE(ask.empty());
     EXPECT_EQ(ask["timeScale"], 0.0);
     game.click(element(ask, "Canvas/ExitPanel/btnYes"), "Yes");
@@ -539,7 +613,7 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
   for (const auto& f : fs::directory_iterator(kShots))
     if (f.path().extension() == ".png") shots.push_back(f.path());
   std::sort(shots.begin(), shots.end());
-  EXPECT_GE(shots.size(), 16u);
+  EXPECT_GE(shots.size(), 24u);
   std::string previous;
   for (const fs::path& p : shots) {
     const std::string png = slurp(p);

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/text.h"
+#include "services/platform/http_fetch.h"
 #include "services/platform/link_opener.h"
 #include "services/tests/loopback_server.h"
 #include "services/update_popup.h"
@@ -160,6 +161,17 @@ TEST_F(UpdatePopupTest, FirstStartSeedsSkipvsWithTheRunningVersionBeforeAnyFetch
   engine.createObject("Again").addComponent<UpdatePopup>().runningVersion = "1.0.5";
   engine.tick(0.02f);
   EXPECT_EQ(engine.store().getInt("skipvs"), 120);  // never lowered by a later start
+}
+
+TEST_F(UpdatePopupTest, WithoutADocumentAddressNoRequestIsMade) {
+  UpdatePopup& popup = open("1.0.5");
+  popup.documentUrl.clear();  // as shipped: the publisher has set no document
+  engine.run(10, 0.02f);
+  EXPECT_TRUE(log.contains("no check"));
+  EXPECT_TRUE(services::HttpFetch::waitForWorkers(std::chrono::milliseconds(0)));
+  EXPECT_EQ(documentFetches, 0);
+  EXPECT_FALSE(shown(popup));
+  EXPECT_EQ(engine.store().getInt("skipvs"), 105);  // the seeding does not depend on the check
 }
 
 struct FaultCase {
