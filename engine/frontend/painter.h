@@ -1,9 +1,9 @@
-// Records one frame's drawing (triangle lists, textures, clip boxes) in order, and sends it to an
-// SDL renderer, batching consecutive triangles into one draw call.
+// Records one frame's drawing (triangle lists and textures, each under a clip box) as steps, and
+// sends it to an SDL renderer: all of it, or only what lies inside some areas of the window.
 //
 // Recording first lets the frame loop compare a frame with the last one shown: an unchanged frame
-// (same signature) need not be rasterised and presented again, which is what costs the CPU when
-// no graphics card does the work.
+// (same signature) need not be rasterised again, and a changed one only where its steps differ
+// (dirty_areas.h), which is what costs the CPU when no graphics card does the work.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/frontend/dirty_areas.h"
 #include "engine/frontend/geometry.h"
 #include "engine/math.h"
 #include "engine/ui/ui_rect.h"
@@ -29,34 +30,51 @@ public:
   Painter& operator=(const Painter&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_; }
-  // Starts recording a frame that is first cleared to `background`.
+  // Starts recording a frame that is first cleared to `background` (opaque).
   void begin(Color background);
+  // One step: a shape, or a few drawn together. Consecutive steps are sent in one draw call.
   void add(const Triangles& triangles);
   // Draws a texture into `box` (window pixels, top-left corner), its colour multiplied by `tint`.
-  void texture(SDL_Texture* texture, const Box& box, Color tint);
-  // Clips what is recorded from now on to `box` (window pixels), or nothing for nullopt.
+  // `content` names what the texture shows: a texture freed and made again for something else
+  // must get a new one, as the pointer may come back.
+  void texture(SDL_Texture* texture, const Box& box, Color tint, std::uint64_t content);
+  // Clips the steps recorded from now on to `box` (window pixels), or nothing for nullopt.
   void clip(const std::optional<Box>& box);
+
   // A hash of everything recorded since begin().
   std::uint64_t signature() const;
-  // Sends the recorded frame to the renderer; returns the triangles drawn.
+  Color background() const { return background_; }
+  // The recorded steps with their keys and bounds, to compare with another frame's.
+  const std::vector<DrawnStep>& steps() const { return steps_; }
+  // `areas` grown so that none cuts through a scaled texture: a scaled copy cut by a clip samples
+  // its texture differently from a whole one.
+  std::vector<PixelRect> settle(std::vector<PixelRect> areas) const;
+
+  // Sends the whole recorded frame; returns the triangles drawn.
   std::size_t submit();
+  // Sends only what falls inside `areas`: each is cleared to the background and its steps drawn
+  // again clipped to it. Returns the triangles drawn.
+  std::size_t submit(const std::vector<PixelRect>& areas);
 
 private:
   struct Op {
-    enum class Kind { Mesh, Texture, Clip } kind = Kind::Mesh;
-    std::size_t first = 0, count = 0;  // Mesh: vertices
-    SDL_Texture* texture = nullptr;    // Texture
-    Box box{};                         // Texture, Clip
-    Color tint{};                      // Texture
-    bool clipOn = false;               // Clip
+    bool mesh = true;
+    std::size_t first = 0, count = 0;  // mesh: vertices
+    SDL_Texture* texture = nullptr;    // texture
+    Box box{};                         // texture
+    Color tint{};                      // texture
+    bool scaled = false;               // texture: drawn at another size than its own
+    std::optional<PixelRect> clip;
   };
-  void openMesh();
+  // Draws the ops, each clipped to its own clip and `area` (if any).
+  std::size_t send(const std::optional<PixelRect>& area);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<std::vector<SDL_Vertex>> vertices_;
   std::vector<Op> ops_;
+  std::vector<DrawnStep> steps_;  // one per op
   Color background_;
-  std::optional<Box> clip_;
+  std::optional<PixelRect> clip_;
 };
 
 }  // namespace engine::frontend

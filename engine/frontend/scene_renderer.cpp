@@ -31,7 +31,7 @@ bool underDisabledButton(const GameObject* o) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontFiles fonts, const PictureBook& pictures,
                              const StateLooks& looks)
-    : painter_(renderer), text_(std::move(fonts)), pictures_(pictures), looks_(looks) {}
+    : painter_(renderer), kept_(renderer), text_(std::move(fonts)), pictures_(pictures), looks_(looks) {}
 
 DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool force) {
   DrawStats stats;
@@ -40,14 +40,37 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   const Color bg = camera ? camera->background : emptyBackground;
   // The clear paints the canvas's background; only the bars are painted over it, so that no pass
   // over the whole window is spent on a background rectangle.
-  painter_.begin(target.scale > 0.0f ? Color{bg.r, bg.g, bg.b, 1.0f} : barColor);
+  painter_.begin(target.scale > 0.0f ? bg : barColor);
   if (target.scale > 0.0f) record(engine, target, camera, stats);
   text_.endFrame();
   const std::uint64_t signature = painter_.signature();
   if (!force && signature == shown_) return stats;
   shown_ = signature;
   stats.drawn = true;
-  stats.triangles = painter_.submit();
+
+  const bool kept = retain && kept_.bind();
+  const std::int64_t whole = static_cast<std::int64_t>(target.outer.x) * static_cast<std::int64_t>(target.outer.y);
+  std::vector<PixelRect> areas;
+  if (kept && !force && kept_.holdsFrame() && painter_.background() == shownBackground_) {
+    const PixelRect window{0, 0, static_cast<int>(target.outer.x), static_cast<int>(target.outer.y)};
+    for (const PixelRect& a : painter_.settle(changedAreas(shownSteps_, painter_.steps())))
+      if (const PixelRect r = intersect(a, window); !r.empty()) areas.push_back(r);
+    for (const PixelRect& a : areas) stats.pixels += a.area();
+    stats.partial = static_cast<float>(stats.pixels) <= partialLimit * static_cast<float>(whole);
+  }
+  if (stats.partial) {
+    stats.triangles = painter_.submit(areas);
+  } else {
+    stats.triangles = painter_.submit();
+    stats.pixels = whole;
+  }
+  if (kept) {
+    kept_.show(stats.partial ? &areas : nullptr);
+    shownSteps_ = painter_.steps();
+    shownBackground_ = painter_.background();
+  } else {
+    kept_.drop();
+  }
   return stats;
 }
 
@@ -67,15 +90,16 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
   tris.clear();
   painter_.clip(canvas);
 
+  // A step per sprite and line, so that a frame where one moves redraws only around it.
   if (camera) {
     const WorldView view{camera, target};
     for (const WorldItem& item : collectWorld(engine)) {
       if (item.sprite) spriteTriangles(tris, *item.sprite, view, looks_);
       if (item.line) lineTriangles(tris, *item.line, view);
+      painter_.add(tris);
+      tris.clear();
     }
   }
-  painter_.add(tris);
-  tris.clear();
 
   for (const UiElement& e : collectUi(engine)) {
     std::optional<Box> clip = canvas;

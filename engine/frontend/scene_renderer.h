@@ -1,15 +1,21 @@
 // Draws one frame of the engine's scene into an SDL renderer: the letterbox bars, the camera's
 // background, the world's sprites and lines through the main camera, then the UI canvases.
 // It does not present; the caller may read the pixels first (a screenshot).
+//
+// The frame is kept in a texture between frames (retained_frame.h) when the renderer can draw
+// into one; then only the areas where this frame's steps differ from the last one's are cleared
+// and drawn again (dirty_areas.h), and the whole kept frame is copied to the output.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/frontend/font_lookup.h"
 #include "engine/frontend/geometry.h"
 #include "engine/frontend/letterbox.h"
 #include "engine/frontend/painter.h"
+#include "engine/frontend/retained_frame.h"
 #include "engine/frontend/text_renderer.h"
 
 struct SDL_Renderer;
@@ -26,8 +32,10 @@ class StateLooks;
 
 struct DrawStats {
   bool drawn = false;         // false: the frame equals the last one drawn and was not sent
+  bool partial = false;       // only the changed areas were drawn again
   std::size_t triangles = 0;  // triangles sent
   std::size_t texts = 0;      // labels recorded
+  std::int64_t pixels = 0;    // pixels cleared and drawn again
 };
 
 class SceneRenderer {
@@ -35,18 +43,27 @@ public:
   SceneRenderer(SDL_Renderer* renderer, FontFiles fonts, const PictureBook& pictures, const StateLooks& looks);
 
   // Records the whole frame and sends it to the renderer when it differs from the last frame sent,
-  // or when `force`; `target` fits the canvas into the render target's pixels. When nothing was
-  // sent the renderer still holds the last frame's pixels only if nothing else drew meanwhile.
+  // or when `force` (then it is drawn whole); `target` fits the canvas into the output's pixels.
+  // When it was sent the output holds the whole frame. When nothing was sent the output still
+  // holds the last frame's pixels only if nothing else drew meanwhile.
   DrawStats draw(Engine& engine, const Letterbox& target, bool force = false);
 
   Color barColor{0.03f, 0.035f, 0.05f, 1.0f};  // around the canvas
   // Behind the world when the scene has no camera.
   Color emptyBackground{0.1f, 0.12f, 0.16f, 1.0f};
+  // false: every frame is drawn whole straight to the output, as when the renderer cannot draw
+  // into a texture.
+  bool retain = true;
+  // Beyond this share of the window changed, the frame is drawn whole.
+  float partialLimit = 0.6f;
 
 private:
   void record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats);
 
   Painter painter_;
+  RetainedFrame kept_;
+  std::vector<DrawnStep> shownSteps_;  // the steps of the frame the kept frame holds
+  Color shownBackground_{};
   TextRenderer text_;
   const PictureBook& pictures_;
   const StateLooks& looks_;

@@ -16,7 +16,9 @@ pushers_library(pushers_frontend SOURCES
   frontend/ui_dump.cpp
   frontend/synth.cpp
   frontend/pointer_events.cpp
+  frontend/dirty_areas.cpp
   frontend/painter.cpp
+  frontend/retained_frame.cpp
   frontend/font_lookup.cpp
   frontend/text_renderer.cpp
   frontend/scene_renderer.cpp

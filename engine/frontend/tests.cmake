@@ -8,4 +8,11 @@ pushers_test(engine_frontend_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dump_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/synth_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scene_render_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/partial_redraw_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/dirty_areas_test.cpp
   DEPS pushers_frontend)
+
+# The drawing of the puzzle scene on the software renderer; the board is linked here only.
+pushers_benchmark(engine_frontend_bench SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/bench/scene_bench.cpp
+  DEPS pushers_frontend pushers_board)

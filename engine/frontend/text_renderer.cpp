@@ -84,6 +84,7 @@ void TextRenderer::draw(Painter& painter, const Text& text, const Box& box, floa
     e.texture = SDL_CreateTextureFromSurface(painter.renderer(), surface);
     e.width = surface->w;
     e.height = surface->h;
+    e.id = ++made_;
     SDL_FreeSurface(surface);
     if (!e.texture) return;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -99,7 +100,7 @@ void TextRenderer::draw(Painter& painter, const Text& text, const Box& box, floa
   }
   const Vec2 at{box.min.x + (box.size.x - w) * alignmentX(text.alignment),
                 box.min.y + (box.size.y - h) * alignmentY(text.alignment)};
-  painter.texture(e.texture, {{std::round(at.x), std::round(at.y)}, {w, h}}, c);
+  painter.texture(e.texture, {{std::round(at.x), std::round(at.y)}, {w, h}}, c, e.id);
 }
 
 void TextRenderer::endFrame() {

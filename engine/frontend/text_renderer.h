@@ -47,6 +47,7 @@ private:
     int width = 0;
     int height = 0;
     std::int64_t lastUsed = 0;
+    std::uint64_t id = 0;  // never reused, unlike the texture's address
   };
   using Key = std::tuple<std::string, int, bool, int, int>;  // text, point size, bold, wrap, align
 
@@ -57,6 +58,7 @@ private:
   std::map<std::pair<int, bool>, TTF_Font*> open_;
   std::map<Key, Entry> cache_;
   std::int64_t frame_ = 0;
+  std::uint64_t made_ = 0;  // textures made so far
   bool warned_ = false;
   bool ttfStarted_ = false;
 };

@@ -17,6 +17,7 @@
 #include "engine/frontend/scene_renderer.h"
 #include "engine/frontend/screenshot.h"
 #include "engine/frontend/state_looks.h"
+#include "engine/frontend/tests/scene_builders.h"
 #include "engine/log.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -66,20 +67,10 @@ protected:
   }
 
   engine::Sprite& sprite(const char* name, Vec3 at, Color color, int order = 0, Vec2 size = {1, 1}) {
-    GameObject& o = e.createObject(name);
-    o.setPosition(at);
-    auto& s = o.addComponent<engine::Sprite>();
-    s.color = color;
-    s.sortingOrder = order;
-    s.size = size;
-    return s;
+    return engine::frontend::testing::addSprite(e, name, at, color, order, size);
   }
   GameObject& ui(const char* name, GameObject& parent, Vec2 at, Vec2 size) {
-    GameObject& o = e.createObject(name, &parent);
-    auto& r = o.addComponent<engine::UiRect>();
-    r.sizeDelta = size;
-    r.setAnchoredPosition(at);
-    return o;
+    return engine::frontend::testing::addUiBox(e, name, parent, at, size);
   }
   DrawStats draw(bool force = true) {
     return renderer->draw(e, Letterbox::fit({1080, 1920}, {kWidth, kHeight}), force);

@@ -1,0 +1,45 @@
+// A texture the size of the renderer's output that holds the last frame between frames, so that a
+// new frame need only redraw what changed in it; it is copied to the output to be shown.
+#pragma once
+
+#include <vector>
+
+#include "engine/frontend/dirty_areas.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::frontend {
+
+class RetainedFrame {
+public:
+  explicit RetainedFrame(SDL_Renderer* renderer);
+  ~RetainedFrame();
+  RetainedFrame(const RetainedFrame&) = delete;
+  RetainedFrame& operator=(const RetainedFrame&) = delete;
+
+  // Makes the renderer draw into the kept frame, made anew when the output's size changed.
+  // Returns false, leaving the renderer on its output, when it cannot draw into textures.
+  bool bind();
+  // True when the kept frame holds a frame drawn since it was made (false after bind() made it).
+  bool holdsFrame() const { return holdsFrame_; }
+  // Points the renderer back at its output and copies the kept frame there, so that the output
+  // holds the full frame (to present, or to read for a screenshot). Only `changed` is copied when
+  // the output still holds the last frame shown: on the software renderer, whose output is plain
+  // memory that presenting leaves alone, after a whole copy. Anything else drawing to the output
+  // must call drop().
+  void show(const std::vector<PixelRect>* changed = nullptr);
+  // Forgets the kept frame's pixels and what the output holds: the next frame is drawn whole.
+  void drop() { holdsFrame_ = outputHolds_ = false; }
+
+private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool holdsFrame_ = false;
+  bool outputHolds_ = false;   // the output holds the last frame shown
+  bool outputKeeps_ = false;   // the output keeps its pixels when presented (software renderer)
+  bool unsupported_ = false;
+};
+
+}  // namespace engine::frontend
