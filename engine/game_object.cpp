@@ -142,6 +142,7 @@ Vec3 GameObject::lossyScale() const { return parent_ ? scaled(parent_->lossyScal
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   engine_->componentAdded(*components_.back());
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -100,12 +101,20 @@ public:
     attach(std::move(owned));
     return ref;
   }
-  // The first component of type T on this object, or nullptr.
+  // The first component of type T on this object, or nullptr. Answers are remembered per type
+  // until a component is added (components are never taken off an object): the front end and the
+  // layout ask the same few questions of every object every frame, and a dynamic_cast that fails
+  // compares type names.
   template <class T>
   T* getComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_.push_back({type, found});
+    return found;
   }
   // The first component of type T on this object or its descendants, depth first, self first.
   // Hidden descendants are skipped unless includeHidden.
@@ -156,6 +165,11 @@ private:
   float localRotation_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  struct Lookup {
+    const std::type_info* type;
+    void* found;  // the T* answered for `type`, or nullptr
+  };
+  mutable std::vector<Lookup> lookups_;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);  // watched by ObjectRef
 };
 

@@ -87,6 +87,25 @@ TEST(Objects, TemplatesAreCopiedWithChildrenAndComponentsAndCreateWhenComplete) 
   EXPECT_THROW(e.templates().instantiate("other/Nothing 1", {}), engine::TemplateError);
 }
 
+// Components found by type, the answer for a type asked before a component came included.
+TEST(Objects, AComponentAddedAfterALookupIsFoundAndBaseTypesFindDerivedOnes) {
+  struct Piece : engine::Component {};
+  struct Block : Piece {};
+  struct Target : engine::Component {};
+  Engine e;
+  GameObject& o = e.createObject("piece");
+  EXPECT_EQ(o.getComponent<Piece>(), nullptr);
+  EXPECT_EQ(o.getComponent<Target>(), nullptr);
+  Block& block = o.addComponent<Block>();
+  EXPECT_EQ(o.getComponent<Piece>(), &block);
+  EXPECT_EQ(o.getComponent<Block>(), &block);
+  EXPECT_EQ(o.getComponent<Target>(), nullptr);
+  Target& target = o.addComponent<Target>();
+  EXPECT_EQ(o.getComponent<Target>(), &target);
+  EXPECT_EQ(o.getComponent<Piece>(), &block);  // still the first of its type
+  EXPECT_EQ(o.getComponent<engine::Component>(), &block);
+}
+
 TEST(Objects, QueriesSkipHiddenAndDoomedObjects) {
   Engine e;
   GameObject& a = e.createObject("a");

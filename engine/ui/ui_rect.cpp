@@ -26,7 +26,9 @@ Frame frameOf(const GameObject* object) {
   const Vec3 p = object->localPosition();
   const Vec3 s = object->localScale();
   Frame f{parent.pivotOnCanvas + mul(parent.scale, {p.x, p.y}), mul(parent.scale, {s.x, s.y}), parent.box};
-  if (const auto* rect = object->getComponent<UiRect>()) f.box = {rect->size(), rect->pivot};
+  // The parent's frame already holds the box that this rect's size is measured in.
+  if (const auto* rect = object->getComponent<UiRect>())
+    f.box = {mul(rect->anchorMax - rect->anchorMin, parent.box.size) + rect->sizeDelta, rect->pivot};
   return f;
 }
 
