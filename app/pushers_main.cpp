@@ -236,6 +236,8 @@ int runGame(const Options& options) {
                            ", \"frames\": " + std::to_string(stats.frames) +
                            ", \"framesDrawn\": " + std::to_string(stats.framesDrawn) +
                            ", \"cpuMsPerFrame\": " + std::to_string(stats.cpuMsPerFrame) +
+                           ", \"cpuMsPerDrawnFrame\": " + std::to_string(stats.cpuMsPerDrawnFrame) +
+                           ", \"cpuMsPerStillFrame\": " + std::to_string(stats.cpuMsPerStillFrame) +
                            ", \"peakMemoryMb\": " + std::to_string(stats.peakMemoryMb) + "}";
   engine::Log::info("run: " + line);
   if (options.stats) std::printf("%s\n", line.c_str());

@@ -107,9 +107,12 @@ RunStats Frontend::run(const std::function<bool()>& stop) {
   RunStats stats;
   auto last = Clock::now();
   double cpuAtWarm = 0.0;
+  double drawnCpu = 0.0, stillCpu = 0.0;
+  std::int64_t drawnFrames = 0, stillFrames = 0;
   float frameSeconds = static_cast<float>(kFrameSeconds);
   while (!input_->quit) {
     const auto begin = Clock::now();
+    const double cpuAtBegin = cpuSeconds();
     if (stats.frames > 0) frameSeconds = std::chrono::duration<float>(begin - last).count();
     last = begin;
     if (input_->paused) {
@@ -150,6 +153,12 @@ RunStats Frontend::run(const std::function<bool()>& stop) {
       Log::info("first frame drawn " + std::to_string(static_cast<int>(stats.firstFrameMs)) + " ms after start");
     }
     if (stats.frames == kWarmUpFrames) cpuAtWarm = cpuSeconds();
+    // Frames drawn whole for a capture are left out of the split: writing a PNG is not play.
+    if (stats.frames > kWarmUpFrames && captures.empty()) {
+      const double spentCpu = cpuSeconds() - cpuAtBegin;
+      (drawn.drawn ? drawnCpu : stillCpu) += spentCpu;
+      ++(drawn.drawn ? drawnFrames : stillFrames);
+    }
     if (stop && stop()) break;
 
     const double spent = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -157,6 +166,8 @@ RunStats Frontend::run(const std::function<bool()>& stop) {
   }
   if (stats.frames > kWarmUpFrames)
     stats.cpuMsPerFrame = (cpuSeconds() - cpuAtWarm) * 1000.0 / static_cast<double>(stats.frames - kWarmUpFrames);
+  if (drawnFrames > 0) stats.cpuMsPerDrawnFrame = drawnCpu * 1000.0 / static_cast<double>(drawnFrames);
+  if (stillFrames > 0) stats.cpuMsPerStillFrame = stillCpu * 1000.0 / static_cast<double>(stillFrames);
   stats.peakMemoryMb = peakMemoryMb();
   return stats;
 }

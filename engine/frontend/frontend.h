@@ -50,6 +50,10 @@ struct RunStats {
   std::int64_t frames = 0;
   std::int64_t framesDrawn = 0;  // frames that differed from the one before and were presented
   double cpuMsPerFrame = 0.0;    // process CPU time per frame, after the first 30 frames
+  // The same split by frames drawn and presented, and frames equal to the one on screen (frames
+  // that wrote a capture left out).
+  double cpuMsPerDrawnFrame = 0.0;
+  double cpuMsPerStillFrame = 0.0;
   double peakMemoryMb = 0.0;     // peak resident set size
 };
 

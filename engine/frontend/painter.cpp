@@ -6,26 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+
+#include "engine/frontend/hash.h"
 
 namespace engine::frontend {
 namespace {
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-constexpr std::uint64_t kSeed = 14695981039346656037ull;
+constexpr std::uint64_t kSeed = kHashSeed;
 
-// Mixes raw bytes into a hash, eight at a time (a multiply and a rotation per word).
-void mix(std::uint64_t& h, const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = ((h ^ w) * 0x9E3779B97F4A7C15ull);
-    h ^= h >> 29;
-  }
-  for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-}
+void mix(std::uint64_t& h, const void* data, std::size_t size) { mixBytes(h, data, size); }
 
 template <typename T>
 void mixValue(std::uint64_t& h, const T& v) {
@@ -48,12 +40,43 @@ PixelRect widened(PixelRect r) { return {r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1}
 
 PixelRect clipped(const PixelRect& r, const std::optional<PixelRect>& clip) { return clip ? intersect(r, *clip) : r; }
 
+// Whether the triangle v[0..2] meets the box [x0, x1] x [y0, y1]: their bounding boxes overlap
+// and no side of the triangle has the whole box beyond it. (A fan triangle from a shape's centre
+// to its edge has a bounding box that meets far more than the triangle does.)
+bool meets(const SDL_Vertex* v, float x0, float y0, float x1, float y1) {
+  const SDL_FPoint a = v[0].position, b = v[1].position, c = v[2].position;
+  if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.y, b.y, c.y}) < y0 ||
+      std::min({a.y, b.y, c.y}) > y1)
+    return false;
+  const auto beyond = [&](SDL_FPoint p, SDL_FPoint q, SDL_FPoint r) {
+    const float nx = q.y - p.y, ny = p.x - q.x;
+    const float side = nx * (r.x - p.x) + ny * (r.y - p.y);
+    if (side == 0.0f) return false;
+    for (const SDL_FPoint k : {SDL_FPoint{x0, y0}, SDL_FPoint{x1, y0}, SDL_FPoint{x0, y1}, SDL_FPoint{x1, y1}})
+      if ((nx * (k.x - p.x) + ny * (k.y - p.y)) * side >= 0.0f) return false;
+    return true;
+  };
+  return !beyond(a, b, c) && !beyond(b, c, a) && !beyond(c, a, b);
+}
+
 SDL_Rect sdlRect(const PixelRect& r) { return {r.x0, r.y0, std::max(0, r.x1 - r.x0), std::max(0, r.y1 - r.y0)}; }
 
 }  // namespace
 
+struct Painter::Memory {
+  struct Made {
+    std::vector<SDL_Vertex> vertices;
+    std::uint64_t key = 0;  // before the clip
+    PixelRect bounds;       // before the clip
+  };
+  std::unordered_map<std::uint64_t, Made> now, before;
+};
+
 Painter::Painter(SDL_Renderer* renderer)
-    : renderer_(renderer), vertices_(std::make_unique<std::vector<SDL_Vertex>>()) {}
+    : renderer_(renderer),
+      vertices_(std::make_unique<std::vector<SDL_Vertex>>()),
+      picked_(std::make_unique<std::vector<SDL_Vertex>>()),
+      memory_(std::make_unique<Memory>()) {}
 
 Painter::~Painter() = default;
 
@@ -63,14 +86,14 @@ void Painter::begin(Color background) {
   steps_.clear();
   background_ = {background.r, background.g, background.b, 1.0f};
   clip_.reset();
+  // Meshes not asked for in the frame just recorded are forgotten.
+  std::swap(memory_->now, memory_->before);
+  memory_->now.clear();
 }
 
-void Painter::add(const Triangles& tris) {
-  if (tris.empty()) return;
-  Op op;
-  op.first = vertices_->size();
-  op.count = tris.size();
-  op.clip = clip_;
+Painter::Mesh Painter::appendVertices(const Triangles& tris) {
+  Mesh m;
+  m.first = vertices_->size();
   float x0 = tris.front().position.x, y0 = tris.front().position.y, x1 = x0, y1 = y0;
   for (const Vertex& v : tris) {
     vertices_->push_back(SDL_Vertex{{v.position.x, v.position.y},
@@ -81,11 +104,52 @@ void Painter::add(const Triangles& tris) {
     y0 = std::min(y0, v.position.y);
     y1 = std::max(y1, v.position.y);
   }
+  m.key = kSeed;
+  mix(m.key, vertices_->data() + m.first, (vertices_->size() - m.first) * sizeof(SDL_Vertex));
+  m.bounds = widened(pixelsOf({{x0, y0}, {x1 - x0, y1 - y0}}));
+  return m;
+}
+
+void Painter::add(const Triangles& tris) {
+  if (!tris.empty()) addMesh(appendVertices(tris));
+}
+
+void Painter::add(const Triangles& tris, std::uint64_t name) {
+  Memory::Made made;
+  if (!tris.empty()) {
+    const Mesh m = appendVertices(tris);
+    addMesh(m);
+    made.vertices.assign(vertices_->begin() + static_cast<std::ptrdiff_t>(m.first), vertices_->end());
+    made.key = m.key;
+    made.bounds = m.bounds;
+  }
+  memory_->now.insert_or_assign(name, std::move(made));
+}
+
+bool Painter::addAgain(std::uint64_t name) {
+  auto found = memory_->now.find(name);
+  if (found == memory_->now.end()) {
+    auto node = memory_->before.extract(name);
+    if (node.empty()) return false;
+    found = memory_->now.insert(std::move(node)).position;
+  }
+  const Memory::Made& made = found->second;
+  if (made.vertices.empty()) return true;  // a shape that draws nothing
+  Mesh m{vertices_->size(), made.key, made.bounds};
+  vertices_->insert(vertices_->end(), made.vertices.begin(), made.vertices.end());
+  addMesh(m);
+  return true;
+}
+
+void Painter::addMesh(const Mesh& m) {
+  Op op;
+  op.first = m.first;
+  op.count = vertices_->size() - m.first;
+  op.clip = clip_;
   DrawnStep step;
-  step.key = kSeed;
-  mix(step.key, vertices_->data() + op.first, op.count * sizeof(SDL_Vertex));
+  step.key = m.key;
   mixClip(step.key, op.clip);
-  step.bounds = clipped(widened(pixelsOf({{x0, y0}, {x1 - x0, y1 - y0}})), op.clip);
+  step.bounds = clipped(m.bounds, op.clip);
   ops_.push_back(op);
   steps_.push_back(step);
 }
@@ -166,23 +230,27 @@ std::size_t Painter::submit(const std::vector<PixelRect>& areas) {
 }
 
 std::size_t Painter::send(const std::optional<PixelRect>& area) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   std::size_t drawn = 0;
-  // The clip last given to the renderer, and a run of meshes waiting to be sent in one call.
+  // The clip last given to the renderer, and the triangles waiting to be sent in one call: all
+  // opaque (drawn without blending, which the software renderer does about three times faster) or
+  // all not, so a mesh goes out as runs of each kind in its own order. Inside an area only the
+  // triangles that can reach it are taken: the software renderer spends about half a microsecond
+  // on each triangle it is given, even one that its clip throws away, and a big shape's soft edge
+  // is hundreds of them.
   std::optional<std::optional<PixelRect>> current;
-  std::size_t runFirst = 0, runCount = 0;
+  std::vector<SDL_Vertex>& batch = *picked_;
+  batch.clear();
+  bool batchOpaque = false;
   const auto flush = [&] {
-    if (runCount == 0) return;
-    SDL_RenderGeometry(renderer_, nullptr, vertices_->data() + runFirst, static_cast<int>(runCount), nullptr, 0);
-    drawn += runCount / 3;
-    runCount = 0;
+    if (batch.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+    drawn += batch.size() / 3;
+    batch.clear();
   };
   for (std::size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
-    if (area && !overlaps(steps_[i].bounds, *area)) {
-      flush();
-      continue;
-    }
+    if (area && !overlaps(steps_[i].bounds, *area)) continue;
     std::optional<PixelRect> clip = op.clip;
     if (area) clip = clipped(*area, op.clip);
     if (!current || *current != clip) {
@@ -196,9 +264,21 @@ std::size_t Painter::send(const std::optional<PixelRect>& area) {
       current = clip;
     }
     if (op.mesh) {
-      if (runCount > 0 && runFirst + runCount != op.first) flush();
-      if (runCount == 0) runFirst = op.first;
-      runCount += op.count;
+      // A pixel is drawn when its centre lies in the triangle; a pixel of margin keeps this safe.
+      const float x0 = clip ? static_cast<float>(clip->x0) - 1.0f : 0.0f;
+      const float x1 = clip ? static_cast<float>(clip->x1) + 1.0f : 0.0f;
+      const float y0 = clip ? static_cast<float>(clip->y0) - 1.0f : 0.0f;
+      const float y1 = clip ? static_cast<float>(clip->y1) + 1.0f : 0.0f;
+      const SDL_Vertex* v = vertices_->data() + op.first;
+      for (std::size_t k = 0; k + 2 < op.count; k += 3, v += 3) {
+        if (clip && !meets(v, x0, y0, x1, y1)) continue;
+        const bool opaque = v[0].color.a == 255 && v[1].color.a == 255 && v[2].color.a == 255;
+        if (opaque != batchOpaque) {
+          flush();
+          batchOpaque = opaque;
+        }
+        batch.insert(batch.end(), v, v + 3);
+      }
       continue;
     }
     flush();

@@ -34,6 +34,12 @@ public:
   void begin(Color background);
   // One step: a shape, or a few drawn together. Consecutive steps are sent in one draw call.
   void add(const Triangles& triangles);
+  // The same, remembered under `name` (a hash of everything the triangles depend on) for this
+  // frame and the next, so that a shape that stays as it was need not be made again.
+  void add(const Triangles& triangles, std::uint64_t name);
+  // Adds again, under the clip now in force, the step remembered under `name` in this frame or the
+  // last one; false when there is none (the caller makes it and adds it with its name).
+  bool addAgain(std::uint64_t name);
   // Draws a texture into `box` (window pixels, top-left corner), its colour multiplied by `tint`.
   // `content` names what the texture shows: a texture freed and made again for something else
   // must get a new one, as the pointer may come back.
@@ -68,13 +74,26 @@ private:
   };
   // Draws the ops, each clipped to its own clip and `area` (if any).
   std::size_t send(const std::optional<PixelRect>& area);
+  // Vertices appended for a step: from `first` to the end, their hash and bounds before the clip.
+  struct Mesh {
+    std::size_t first = 0;
+    std::uint64_t key = 0;
+    PixelRect bounds;
+  };
+  Mesh appendVertices(const Triangles& triangles);
+  // The step of the vertices appended last, under the clip in force.
+  void addMesh(const Mesh& mesh);
+
 
   SDL_Renderer* renderer_;
   std::unique_ptr<std::vector<SDL_Vertex>> vertices_;
+  std::unique_ptr<std::vector<SDL_Vertex>> picked_;  // send()'s batch of triangles
   std::vector<Op> ops_;
   std::vector<DrawnStep> steps_;  // one per op
   Color background_;
   std::optional<PixelRect> clip_;
+  struct Memory;  // the meshes remembered by name, this frame's and the last frame's
+  std::unique_ptr<Memory> memory_;
 };
 
 }  // namespace engine::frontend

@@ -94,9 +94,17 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
   if (camera) {
     const WorldView view{camera, target};
     for (const WorldItem& item : collectWorld(engine)) {
-      if (item.sprite) spriteTriangles(tris, *item.sprite, view, looks_);
-      if (item.line) lineTriangles(tris, *item.line, view);
-      painter_.add(tris);
+      if (item.sprite) {
+        // Most of the board stands still: its shapes' triangles are made once and reused.
+        const SpriteShape shape = spriteShape(*item.sprite, view, looks_);
+        const std::uint64_t name = shape.name();
+        if (painter_.addAgain(name)) continue;
+        shapeTriangles(tris, shape);
+        painter_.add(tris, name);
+      } else {
+        lineTriangles(tris, *item.line, view);
+        painter_.add(tris);
+      }
       tris.clear();
     }
   }
@@ -108,10 +116,12 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
     const Box box = unitsBoxToWindow(e.box, target);
     if (e.image) {
       const Color tint = e.button ? e.button->tint() : Color::white();
-      imageTriangles(tris, *e.image, pictures_.find(e.image->sprite), box, target.scale, tint, canvas);
-      if (!tris.empty()) {
-        painter_.clip(clip);
-        painter_.add(tris);
+      const Picture& picture = pictures_.find(e.image->sprite);
+      const std::uint64_t name = imageName(*e.image, picture, box, target.scale, tint, canvas);
+      painter_.clip(clip);
+      if (!painter_.addAgain(name)) {
+        imageTriangles(tris, *e.image, picture, box, target.scale, tint, canvas);
+        painter_.add(tris, name);
         tris.clear();
       }
     }

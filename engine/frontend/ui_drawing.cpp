@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/frontend/hash.h"
 #include "engine/ui/image.h"
 
 namespace engine::frontend {
@@ -47,6 +48,29 @@ void imageTriangles(Triangles& out, const Image& image, const Picture& picture, 
     edge.a *= image.color.a * tint.a;
     strokePolygon(out, points, picture.edgeWidth * unit, edge, kFeather);
   }
+}
+
+std::uint64_t imageName(const Image& image, const Picture& picture, const Box& box, float unit, Color tint,
+                        const Box& canvas) {
+  std::uint64_t h = kHashSeed ^ 0x1d8e4e27c47d124full;  // apart from the world's shapes
+  const auto mix = [&h](const auto& v) { mixBytes(h, &v, sizeof v); };
+  mix(static_cast<int>(picture.shape));
+  mix(picture.tint);
+  mix(picture.cornerRadius);
+  mix(picture.inset);
+  mix(picture.edgeColor);
+  mix(picture.edgeWidth);
+  mix(static_cast<int>(picture.modal));
+  mix(picture.backdrop);
+  mix(static_cast<int>(image.enabled));
+  mix(image.color);
+  mix(static_cast<int>(image.fillMethod));
+  mix(image.fillAmount());
+  mix(box);
+  mix(unit);
+  mix(tint);
+  mix(canvas);
+  return h;
 }
 
 }  // namespace engine::frontend

@@ -1,6 +1,8 @@
 // UI images as triangles: the picture's shape in the image's box, tinted, cut to its fill amount.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/frontend/geometry.h"
 #include "engine/frontend/picture_book.h"
 
@@ -15,6 +17,11 @@ namespace engine::frontend {
 // window (a modal picture's backdrop covers it).
 void imageTriangles(Triangles& out, const Image& image, const Picture& picture, const Box& box, float unit, Color tint,
                     const Box& canvas);
+
+// A hash of everything imageTriangles draws from those same arguments, so that a frame can reuse
+// the triangles of an image that stays as it was.
+std::uint64_t imageName(const Image& image, const Picture& picture, const Box& box, float unit, Color tint,
+                        const Box& canvas);
 
 // a x b per channel.
 Color multiply(Color a, Color b);

@@ -6,6 +6,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/frontend/hash.h"
 #include "engine/ui/line_renderer.h"
 #include "engine/ui/sprite.h"
 
@@ -58,7 +59,8 @@ std::vector<WorldItem> collectWorld(Engine& engine) {
   return items;
 }
 
-void spriteTriangles(Triangles& out, const Sprite& sprite, const WorldView& view, const StateLooks& looks) {
+SpriteShape spriteShape(const Sprite& sprite, const WorldView& view, const StateLooks& looks) {
+  SpriteShape shape;
   const GameObject& o = sprite.gameObject();
   const GameObject* owner = nullptr;
   const Pose pose = sprite.followsAnimator ? looks.pose(StateLooks::animatorAbove(o, &owner)) : Pose{};
@@ -73,19 +75,37 @@ void spriteTriangles(Triangles& out, const Sprite& sprite, const WorldView& view
   }
   const Vec2 size{sprite.size.x * std::abs(scale.x) * pose.scale, sprite.size.y * std::abs(scale.y) * pose.scale};
   const float ppu = view.pixelsPerUnit();
-  if (ppu <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
+  if (ppu <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return shape;
   const float radius = sprite.cornerRadius * std::min(size.x, size.y);
   const float curve = sprite.shape == Sprite::Shape::Circle ? std::max(size.x, size.y) * 0.5f : radius;
-  std::vector<Vec2> points = shapeOutline(kindOf(sprite.shape), size, radius, segmentsFor(curve * ppu));
-  for (Vec2& q : points) {
+  shape.points = shapeOutline(kindOf(sprite.shape), size, radius, segmentsFor(curve * ppu));
+  for (Vec2& q : shape.points) {
     const Vec2 w = centre + rotate(q, turn + pose.angle);
     q = view.toWindow({w.x, w.y, 0.0f});
   }
-  const Color color = brightened(sprite.color, pose.brighten);
-  if (sprite.outline > 0.0f)
-    strokePolygon(out, points, sprite.outline * ppu, color, kFeather);
+  shape.color = brightened(sprite.color, pose.brighten);
+  shape.stroke = sprite.outline > 0.0f ? sprite.outline * ppu : 0.0f;
+  return shape;
+}
+
+std::uint64_t SpriteShape::name() const {
+  std::uint64_t h = kHashSeed;
+  mixBytes(h, points.data(), points.size() * sizeof(Vec2));
+  mixBytes(h, &color, sizeof color);
+  mixBytes(h, &stroke, sizeof stroke);
+  return h;
+}
+
+void shapeTriangles(Triangles& out, const SpriteShape& shape) {
+  if (shape.points.empty()) return;
+  if (shape.stroke > 0.0f)
+    strokePolygon(out, shape.points, shape.stroke, shape.color, kFeather);
   else
-    fillPolygon(out, points, {color}, kFeather);
+    fillPolygon(out, shape.points, {shape.color}, kFeather);
+}
+
+void spriteTriangles(Triangles& out, const Sprite& sprite, const WorldView& view, const StateLooks& looks) {
+  shapeTriangles(out, spriteShape(sprite, view, looks));
 }
 
 void lineTriangles(Triangles& out, const LineRenderer& line, const WorldView& view) {

@@ -38,6 +38,19 @@ struct WorldItem {
 // The shown, enabled sprites and lines, in drawing order.
 std::vector<WorldItem> collectWorld(Engine& engine);
 
+// A sprite as it lands in the window: its outline in window pixels, its colour, and the width of
+// its stroke (0: filled). Cheap to make; its triangles cost more, so a frame reuses those of a
+// shape seen before (name()).
+struct SpriteShape {
+  std::vector<Vec2> points;  // empty: nothing to draw
+  Color color;
+  float stroke = 0.0f;       // window pixels
+  // A hash of everything the triangles depend on.
+  std::uint64_t name() const;
+};
+
+SpriteShape spriteShape(const Sprite& sprite, const WorldView& view, const StateLooks& looks);
+void shapeTriangles(Triangles& out, const SpriteShape& shape);
 void spriteTriangles(Triangles& out, const Sprite& sprite, const WorldView& view, const StateLooks& looks);
 void lineTriangles(Triangles& out, const LineRenderer& line, const WorldView& view);
 

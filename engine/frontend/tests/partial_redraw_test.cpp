@@ -236,6 +236,16 @@ const Change kChanges[] = {
        t.block->gameObject().setPosition({0.1f * f, -3.35f, 0});
      }},
     {"ThePanelHides", 1, [](PartialRedraw& t, int) { t.panel->setActive(false); }},
+    // Shapes that stay as they were are not made again; these come back to a look they had a
+    // frame or two before, or change only in their fill or colour.
+    {"ABlockStepsBackAndForth", 5,
+     [](PartialRedraw& t, int f) { t.block->gameObject().setPosition({f % 2 == 0 ? 0.13f : 0.9f, 0.27f, 0}); }},
+    {"ThePanelEmptiesAndFades", 4,
+     [](PartialRedraw& t, int f) {
+       auto* image = t.panel->getComponent<engine::Image>();
+       image->setFillAmount(1.0f - 0.2f * static_cast<float>(f));
+       image->color.a = f == 4 ? 0.5f : 1.0f;
+     }},
     {"AClippedListScrollsPastItsViewportsEdges", 8,
      [](PartialRedraw& t, int f) { t.list->setHorizontalNormalizedPosition(0.13f * f); }},
     // The list's last items lie outside its viewport, where the block is redrawn.
