@@ -82,11 +82,7 @@ void buildFloor(engine::Engine& e) {
 }
 
 GameObject& uiObject(engine::Engine& e, GameObject& parent, std::string name, float x, float y, float w, float h) {
-  GameObject& o = e.createObject(std::move(name), &parent);
-  auto& rect = o.addComponent<engine::UiRect>();
-  rect.setAnchoredPosition({x, y});
-  rect.sizeDelta = {w, h};
-  return o;
+  return engine::addUiBox(e, parent, std::move(name), {x, y}, {w, h});
 }
 
 engine::Text* label(engine::Engine& e, GameObject& parent, std::string name, std::string text, float x, float y,

@@ -21,18 +21,9 @@ constexpr engine::Vec2 kPackSize{390.0f, 250.0f};
 constexpr float kColumnX = 205.0f;
 constexpr float kRowStep = 280.0f;
 
-engine::GameObject& box(engine::Engine& e, engine::GameObject& parent, std::string name, engine::Vec2 at,
-                        engine::Vec2 size) {
-  engine::GameObject& o = e.createObject(std::move(name), &parent);
-  auto& rect = o.addComponent<engine::UiRect>();
-  rect.setAnchoredPosition(at);
-  rect.sizeDelta = size;
-  return o;
-}
-
 engine::Text& text(engine::Engine& e, engine::GameObject& parent, std::string name, std::string value,
                    engine::Vec2 at, engine::Vec2 size, float fontSize, engine::Color color) {
-  auto& t = box(e, parent, std::move(name), at, size).addComponent<engine::Text>();
+  auto& t = engine::addUiBox(e, parent, std::move(name), at, size).addComponent<engine::Text>();
   t.text = std::move(value);
   t.fontSize = fontSize;
   t.color = color;
@@ -56,14 +47,14 @@ IAPPanel& fillShopPanel(engine::Engine& e, engine::GameObject& panel, const Shop
   for (int pack = 1; pack <= kPacks; ++pack) {
     const int column = (pack - 1) % 2, row = (pack - 1) / 2;
     const engine::Vec2 at{column == 0 ? -kColumnX : kColumnX, look.top - kRowStep * static_cast<float>(row)};
-    engine::GameObject& b = box(e, panel, "btnGold" + std::to_string(pack), at, kPackSize);
+    engine::GameObject& b = engine::addUiBox(e, panel, "btnGold" + std::to_string(pack), at, kPackSize);
     auto& face = b.addComponent<engine::Image>();
     face.sprite = look.buttonSprite;
     face.color = look.face;
     b.addComponent<engine::Button>().bind([shop](int n) { shop->Buy(n); }, pack);
 
     const StoreProduct* product = productOf(pack);
-    auto& coin = box(e, b, "Coin", {-120.0f, 40.0f}, {70.0f, 70.0f}).addComponent<engine::Image>();
+    auto& coin = engine::addUiBox(e, b, "Coin", {-120.0f, 40.0f}, {70.0f, 70.0f}).addComponent<engine::Image>();
     coin.sprite = look.coinSprite;
     coin.color = look.gold;
     auto& amount = text(e, b, "txtValue", product ? std::to_string(product->value) : "Pack " + std::to_string(pack),

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/frontend/hash.h"
@@ -15,13 +14,9 @@ namespace {
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-constexpr std::uint64_t kSeed = kHashSeed;
-
-void mix(std::uint64_t& h, const void* data, std::size_t size) { mixBytes(h, data, size); }
-
 template <typename T>
 void mixValue(std::uint64_t& h, const T& v) {
-  mix(h, &v, sizeof v);
+  mixBytes(h, &v, sizeof v);
 }
 
 void mixClip(std::uint64_t& h, const std::optional<PixelRect>& clip) {
@@ -104,8 +99,8 @@ Painter::Mesh Painter::appendVertices(const Triangles& tris) {
     y0 = std::min(y0, v.position.y);
     y1 = std::max(y1, v.position.y);
   }
-  m.key = kSeed;
-  mix(m.key, vertices_->data() + m.first, (vertices_->size() - m.first) * sizeof(SDL_Vertex));
+  m.key = kHashSeed;
+  mixBytes(m.key, vertices_->data() + m.first, (vertices_->size() - m.first) * sizeof(SDL_Vertex));
   m.bounds = widened(pixelsOf({{x0, y0}, {x1 - x0, y1 - y0}}));
   return m;
 }
@@ -166,7 +161,7 @@ void Painter::texture(SDL_Texture* texture, const Box& box, Color tint, std::uin
   op.scaled = box.size.x != static_cast<float>(w) || box.size.y != static_cast<float>(h) ||
               box.min.x != std::floor(box.min.x) || box.min.y != std::floor(box.min.y);
   DrawnStep step;
-  step.key = kSeed ^ 0x5bd1e995u;
+  step.key = kHashSeed ^ 0x5bd1e995u;
   mixValue(step.key, content);
   mixValue(step.key, box);
   mixValue(step.key, tint);
@@ -184,7 +179,7 @@ void Painter::clip(const std::optional<Box>& box) {
 }
 
 std::uint64_t Painter::signature() const {
-  std::uint64_t h = kSeed;
+  std::uint64_t h = kHashSeed;
   mixValue(h, background_);
   for (const DrawnStep& s : steps_) mixValue(h, s.key);
   return h;

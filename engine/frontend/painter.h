@@ -84,7 +84,6 @@ private:
   // The step of the vertices appended last, under the clip in force.
   void addMesh(const Mesh& mesh);
 
-
   SDL_Renderer* renderer_;
   std::unique_ptr<std::vector<SDL_Vertex>> vertices_;
   std::unique_ptr<std::vector<SDL_Vertex>> picked_;  // send()'s batch of triangles

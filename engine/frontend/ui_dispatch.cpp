@@ -70,8 +70,9 @@ ScrollRect* UiDispatch::scrollArea() const {
 }
 
 bool UiDispatch::overlayShown() const {
-  for (const Canvas* c : engine_.findObjectsOfType<Canvas>())
-    if (c->sortingOrder >= overlayOrder) return true;
+  for (const GameObject* o : engine_.objects())
+    if (const auto* c = o->getComponent<Canvas>(); c && c->sortingOrder >= overlayOrder && o->activeInHierarchy())
+      return true;
   return false;
 }
 

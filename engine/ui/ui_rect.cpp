@@ -1,6 +1,7 @@
 // The layout box of a UI object.
 #include "engine/ui/ui_rect.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -69,6 +70,14 @@ Box UiRect::canvasBox() const {
   const Frame f = frameOf(&gameObject());
   const Vec2 scaled = mul(size(), f.scale);
   return {f.pivotOnCanvas - mul(pivot, scaled), scaled};
+}
+
+GameObject& addUiBox(Engine& engine, GameObject& parent, std::string name, Vec2 position, Vec2 size) {
+  GameObject& object = engine.createObject(std::move(name), &parent);
+  auto& rect = object.addComponent<UiRect>();
+  rect.sizeDelta = size;
+  rect.setAnchoredPosition(position);
+  return object;
 }
 
 }  // namespace engine

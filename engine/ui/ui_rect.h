@@ -11,6 +11,8 @@
 //   - Local scales (x, y) multiply down the tree; rotations are ignored (UI does not rotate here).
 #pragma once
 
+#include <string>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -50,5 +52,11 @@ struct ParentBox {
   Vec2 pivot;
 };
 ParentBox childSpaceOf(const GameObject* object);
+
+class Engine;
+
+// A new UI object named `name` under `parent`, with a UiRect of the fixed size `size` whose
+// anchored position is `position`.
+GameObject& addUiBox(Engine& engine, GameObject& parent, std::string name, Vec2 position, Vec2 size);
 
 }  // namespace engine

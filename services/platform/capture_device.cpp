@@ -9,8 +9,12 @@
 namespace services {
 
 void CaptureDevice::setCaptureFramerate(int rate) {
-  captureFramerate_ = rate;
   if (auto* e = engine::Engine::current()) e->time().captureFramerate = rate;
+}
+
+int CaptureDevice::captureFramerate() const {
+  const auto* e = engine::Engine::current();
+  return e ? e->time().captureFramerate : 0;
 }
 
 void CaptureDevice::createDirectory(const std::string& path) {

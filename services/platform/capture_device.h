@@ -14,7 +14,8 @@ public:
 
   // A rate above 0 makes the running engine advance game time by exactly 1 / rate per frame.
   void setCaptureFramerate(int rate);
-  int captureFramerate() const { return captureFramerate_; }
+  // The running engine's rate (0 without one).
+  int captureFramerate() const;
   // Creates the folder (and its parents); an existing folder is left alone. Failures are ignored.
   void createDirectory(const std::string& path);
   // Writes the drawn frame to `path` as PNG, through the front end's capture when there is one.
@@ -23,7 +24,6 @@ public:
   int captures() const { return captures_; }
 
 private:
-  int captureFramerate_ = 0;
   Capture capture_;
   int captures_ = 0;
 };

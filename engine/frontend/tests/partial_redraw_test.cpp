@@ -148,7 +148,7 @@ public:
     return engine::frontend::testing::addSprite(e, name, at, color, order, size);
   }
   GameObject& ui(const char* name, GameObject& parent, Vec2 at, Vec2 size) {
-    return engine::frontend::testing::addUiBox(e, name, parent, at, size);
+    return engine::addUiBox(e, parent, name, at, size);
   }
   engine::Text& label(GameObject& o, const char* text, float size) {
     auto& t = o.addComponent<engine::Text>();

@@ -70,7 +70,7 @@ protected:
     return engine::frontend::testing::addSprite(e, name, at, color, order, size);
   }
   GameObject& ui(const char* name, GameObject& parent, Vec2 at, Vec2 size) {
-    return engine::frontend::testing::addUiBox(e, name, parent, at, size);
+    return engine::addUiBox(e, parent, name, at, size);
   }
   DrawStats draw(bool force = true) {
     return renderer->draw(e, Letterbox::fit({1080, 1920}, {kWidth, kHeight}), force);
