@@ -95,7 +95,9 @@ void GameController::onFrame() {
   show(btnNext, level < highest);
   show(btnPassit, level >= highest);
 
-  if (engine().input().backKeyHeld()) {
+  // One press of the back key acts once, in the frame it goes down: a key held on does not go on
+  // to leave after closing the settings, and a press shorter than a frame still counts.
+  if (engine().input().backKeyWentDown()) {
     if (SoundPanel && SoundPanel->activeSelf()) {
       SoundPanel->setActive(false);
       return;

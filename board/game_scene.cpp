@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/fate_out.h"
 #include "board/game_controller.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/keyboard.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -125,8 +127,22 @@ GameObject& panel(engine::Engine& e, GameObject& canvas, std::string name, float
   auto& card = p.addComponent<engine::Image>();
   card.color = look::kPanel;
   card.sprite = "panel";
+  p.addComponent<engine::Dialog>();
   p.setActive(false);
   return p;
+}
+
+// Enter or Space on the dialog presses `defaultButton`. The back key keeps the puzzle screen's own
+// rules (it closes the settings, else leaves), so no dialog here has a cancel key.
+GameObject& dialogDefault(GameObject& panel, GameObject& defaultButton) {
+  panel.getComponent<engine::Dialog>()->setButtons(&defaultButton);
+  return defaultButton;
+}
+
+// Keys that press a control of the bar while it is shown.
+GameObject& shortcut(GameObject& control, std::vector<engine::KeyChord> keys) {
+  control.addComponent<engine::KeyShortcut>().keys = std::move(keys);
+  return control;
 }
 
 void buildBorder(engine::Engine& e) {
@@ -194,10 +210,13 @@ void buildGameScene(engine::Engine& e) {
   gc.txtYourGoldUnLock->bold = true;
 
   // Bottom bar: previous, restart, next or skip, home, settings.
-  gc.btnPreview = &button(e, canvas, "btnPreview", "<", -380.0f, -850.0f, [c] { c->PreviewClick(); }, 160.0f);
-  paint(button(e, canvas, "btnRestart", "Restart", -170.0f, -850.0f, [c] { c->ReStartClick(); }, 220.0f),
-        look::kNeutral);
-  gc.btnNext = &button(e, canvas, "btnNext", ">", 380.0f, -850.0f, [c] { c->NextClick(); }, 160.0f);
+  gc.btnPreview = &shortcut(button(e, canvas, "btnPreview", "<", -380.0f, -850.0f, [c] { c->PreviewClick(); }, 160.0f),
+                            {{engine::Key::P}});
+  shortcut(paint(button(e, canvas, "btnRestart", "Restart", -170.0f, -850.0f, [c] { c->ReStartClick(); }, 220.0f),
+                 look::kNeutral),
+           {{engine::Key::R}});
+  gc.btnNext = &shortcut(button(e, canvas, "btnNext", ">", 380.0f, -850.0f, [c] { c->NextClick(); }, 160.0f),
+                         {{engine::Key::N}});
   gc.btnPassit = &button(e, canvas, "btnPassit", "Skip", 380.0f, -850.0f, [c] { c->btnPassitClick(); }, 160.0f);
   paint(*gc.btnPassit, look::kGoldColor);
   paint(button(e, canvas, "btnHome", "Home", 70.0f, -850.0f, [c] { c->HomeClick(); }, 200.0f), look::kNeutral);
@@ -221,7 +240,7 @@ void buildGameScene(engine::Engine& e) {
   gc.txtBestRecoredOk = label(e, win, "txtBestRecoredOk", "", 200.0f, -70.0f, 360.0f, 60.0f, 40.0f);
   label(e, win, "GoldCaption", "Gold", -200.0f, -160.0f, 360.0f, 60.0f, 40.0f);
   gc.txtGold = label(e, win, "txtGold", "", 200.0f, -160.0f, 360.0f, 60.0f, 40.0f);
-  paint(button(e, win, "btnOK", "OK", 0.0f, -360.0f, [c] { c->OKClick(); }), look::kGo);
+  dialogDefault(win, paint(button(e, win, "btnOK", "OK", 0.0f, -360.0f, [c] { c->OKClick(); }), look::kGo));
   gc.StarPartical = &uiObject(e, canvas, "StarPartical", 0.0f, 300.0f, 900.0f, 400.0f);
   gc.StarPartical->setActive(false);
 
@@ -240,7 +259,7 @@ void buildGameScene(engine::Engine& e) {
   }
   gc.SpriteEnableDisebleSound = {"sound_on", "sound_off", "vibration_on", "vibration_off", "animation_on",
                                  "animation_off"};
-  button(e, settings, "btnClose", "Close", 0.0f, -300.0f, [c] { c->btnExitSoundClick(); });
+  dialogDefault(settings, button(e, settings, "btnClose", "Close", 0.0f, -300.0f, [c] { c->btnExitSoundClick(); }));
 
   // First-visit help.
   GameObject& help = panel(e, canvas, "ExitPanel", 900.0f, 900.0f);
@@ -248,13 +267,13 @@ void buildGameScene(engine::Engine& e) {
   label(e, help, "Title", "How to play", 0.0f, 340.0f, 800.0f, 90.0f, 60.0f);
   label(e, help, "Body", "Tap a pusher to push. Tap it again to pull its arm back. Cover every target with a block.",
         0.0f, 80.0f, 800.0f, 360.0f, 40.0f);
-  paint(button(e, help, "btnClose", "Play", 0.0f, -320.0f, [c] { c->ExitPanelClick(); }), look::kGo);
+  dialogDefault(help, paint(button(e, help, "btnClose", "Play", 0.0f, -320.0f, [c] { c->ExitPanelClick(); }), look::kGo));
 
   // Skip, not-enough-gold and shop panels.
   GameObject& skip = panel(e, canvas, "Passitpanel", 900.0f, 700.0f);
   gc.Passitpanel = &skip;
   label(e, skip, "Title", "Skip this puzzle for " + std::to_string(kSkipPrice) + " gold?", 0.0f, 180.0f, 800.0f, 120.0f, 48.0f);
-  button(e, skip, "btnConfirm", "Skip", -180.0f, -180.0f, [c] { c->btnConfirmClick(kSkipPrice); });
+  dialogDefault(skip, button(e, skip, "btnConfirm", "Skip", -180.0f, -180.0f, [c] { c->btnConfirmClick(kSkipPrice); }));
   button(e, skip, "btnCancel", "Cancel", 180.0f, -180.0f, [c] { c->btnExitPassit(); });
 
   GameObject& poor = panel(e, canvas, "NotEnoughpanel", 900.0f, 800.0f);
@@ -263,13 +282,13 @@ void buildGameScene(engine::Engine& e) {
   button(e, poor, "btnShop", "Shop", 0.0f, 60.0f, [c] { c->btnShopActiveClick(); }, 500.0f);
   button(e, poor, "btnWatchVideo", "Watch a video: +" + std::to_string(kWatchVideoGold), 0.0f, -100.0f,
          [c] { c->btnWatchVideoClick(kWatchVideoGold); }, 600.0f);
-  button(e, poor, "btnClose", "Close", 0.0f, -270.0f, [c] { c->btnExitNotEnought(); });
+  dialogDefault(poor, button(e, poor, "btnClose", "Close", 0.0f, -270.0f, [c] { c->btnExitNotEnought(); }));
 
   GameObject& shop = panel(e, canvas, "ShopPanel", 950.0f, 1300.0f);
   gc.ShopPanel = &shop;
   label(e, shop, "Title", "Gold shop", 0.0f, 560.0f, 800.0f, 100.0f, 60.0f);
   services::fillShopPanel(e, shop);
-  button(e, shop, "btnClose", "Close", 0.0f, -560.0f, [c] { c->btnExitShopClick(); });
+  dialogDefault(shop, button(e, shop, "btnClose", "Close", 0.0f, -560.0f, [c] { c->btnExitShopClick(); }));
 
   // Relaxed-mode badge.
   GameObject& relaxed = uiObject(e, canvas, "UnsolvedPanel", 0.0f, 560.0f, 500.0f, 60.0f);

@@ -146,6 +146,9 @@ void Engine::applySceneLoad(const std::string& name) {
     if (!o->parent_ && !o->survivesSceneLoad_) destroy(*o);
   destroyPending();
   activeScene_ = name;
+  // A scene starts unpaused and with no back-key press of its own; pauses are the scene's own.
+  time_.timeScale = 1.0f;
+  input_->sceneLoaded();
   const auto it = scenes_.find(name);
   guard(nullptr, nullptr, "scene set-up '" + name + "'", [&] { it->second(*this); });
 }
@@ -167,7 +170,7 @@ void Engine::tick(float frameSeconds) {
   time_.realtime += static_cast<double>(frameSeconds);
 
   // 2. input
-  input_->setFrame(inputSource_->poll());
+  input_->beginFrame(inputSource_->poll());
 
   // 3. starts
   startPending();

@@ -17,8 +17,8 @@
 //   6. onStart of components not started yet, then onFrame of every component
 //   7. the routine phase: every routine whose wait has ended resumes, in the order started
 //   8. deferred destructions (children first, onDestroy of each), then a scene load asked for
-//      during the frame (everything not kept across scene loads is destroyed, then the scene's
-//      set-up function runs)
+//      during the frame (everything not kept across scene loads is destroyed, the time scale goes
+//      back to 1, a back-key press under way is forgotten, then the scene's set-up function runs)
 // Handlers skip objects that are hidden or being destroyed. A handler that throws is logged with
 // the object's name, the handler and the message; the rest of that handler does not run.
 #pragma once

@@ -46,6 +46,15 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  if (active && risesWhenShown && parent_) {
+    // Moves up past the rising siblings drawn above it, never down.
+    auto& siblings = parent_->children_;
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    const auto last = std::find_if(siblings.rbegin(), siblings.rend(),
+                                   [this](const GameObject* s) { return s != this && s->risesWhenShown; });
+    if (self != siblings.end() && last != siblings.rend() && last.base() > self + 1)
+      std::rotate(self, self + 1, last.base());
+  }
   transformChanged();
 }
 

@@ -59,6 +59,10 @@ public:
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void setActive(bool active);
+  // An object that rises when shown (a dialog) moves, each time it is shown, to just after the
+  // last of its siblings that also rise: of two dialogs, the one shown later draws above (and takes
+  // the pointer first). Siblings that do not rise keep their places.
+  bool risesWhenShown = false;
 
   // Marked by Engine::destroy; the object goes at the end of the frame and queries skip it now.
   bool isBeingDestroyed() const { return destroying_; }

@@ -113,13 +113,15 @@ void buildSelectMap(engine::Engine& e) {
 
   GameObject& offer = panel(e, canvas, "WatchVideoPanel", "Free gold", {820.0f, 620.0f});
   label(e, offer, "Body", "Watch a short video to earn 250 gold?", {0.0f, 40.0f}, {720.0f, 160.0f}, 46.0f);
-  button(e, offer, "btnYes", "Watch", {-180.0f, -180.0f}, {300.0f, 120.0f}, [s] { s->BtnWatchVideoClick(); });
+  dialogKeys(offer, &button(e, offer, "btnYes", "Watch", {-180.0f, -180.0f}, {300.0f, 120.0f},
+                            [s] { s->BtnWatchVideoClick(); }));
   button(e, offer, "btnNo", "No", {180.0f, -180.0f}, {300.0f, 120.0f}, [s] { s->btnWatchVideoClickNo(); });
   c.WatchVideoPanel = &offer;
 
   GameObject& shop = panel(e, canvas, "ShopPanel", "Gold shop", {920.0f, 1300.0f});
   services::fillShopPanel(e, shop);
-  button(e, shop, "btnClose", "Close", {0.0f, -540.0f}, {320.0f, 120.0f}, [s] { s->btnExitShopClick(); });
+  dialogKeys(shop, &button(e, shop, "btnClose", "Close", {0.0f, -540.0f}, {320.0f, 120.0f},
+                           [s] { s->btnExitShopClick(); }));
   c.ShopPanel = &shop;
 
   // Loading, over everything.

@@ -124,7 +124,8 @@ void buildStartScene(engine::Engine& e) {
         "Tap the pusher again to pull the arm back. An arm that is out blocks the cells it crosses.\n\n"
         "Cover every target with a block. Solve a puzzle within its move budget for three stars.",
         {0.0f, 80.0f}, {820.0f, 760.0f}, 42.0f, kPaper, engine::Alignment::UpperLeft);
-  button(e, help, "btnClose", "Close", {0.0f, -480.0f}, {320.0f, 120.0f}, [u] { u->btnExitHelpPanelPopup(); });
+  dialogKeys(help, &button(e, help, "btnClose", "Close", {0.0f, -480.0f}, {320.0f, 120.0f},
+                           [u] { u->btnExitHelpPanelPopup(); }));
   ui.HelpPanel = &help;
 
   // Settings: the three toggles.
@@ -142,13 +143,15 @@ void buildStartScene(engine::Engine& e) {
   }
   for (std::size_t i = 0; i < ui.SpriteEnableDisebleSound.size(); ++i)
     ui.SpriteEnableDisebleSound[i] = std::string(pictures::kToggleFaces[i]);
-  button(e, settings, "btnClose", "Close", {0.0f, -330.0f}, {320.0f, 120.0f}, [u] { u->btnExitSoundClick(); });
+  dialogKeys(settings, &button(e, settings, "btnClose", "Close", {0.0f, -330.0f}, {320.0f, 120.0f},
+                               [u] { u->btnExitSoundClick(); }));
   ui.settingpanel = &settings;
 
   // Exit.
   GameObject& exit = panel(e, canvas, "ExitPanel", "Quit the game?", {820.0f, 560.0f});
-  button(e, exit, "btnYes", "Yes", {-180.0f, -120.0f}, {300.0f, 120.0f}, [u] { u->btnYesclick(); });
-  button(e, exit, "btnNo", "No", {180.0f, -120.0f}, {300.0f, 120.0f}, [u] { u->btnNoclick(); });
+  GameObject& yes = button(e, exit, "btnYes", "Yes", {-180.0f, -120.0f}, {300.0f, 120.0f}, [u] { u->btnYesclick(); });
+  GameObject& no = button(e, exit, "btnNo", "No", {180.0f, -120.0f}, {300.0f, 120.0f}, [u] { u->btnNoclick(); });
+  dialogKeys(exit, &yes, &no);
   ui.ExitPanel = &exit;
 
   // The update notice: filled and shown by UpdatePopup when a newer version is announced.
@@ -161,8 +164,8 @@ void buildStartScene(engine::Engine& e) {
   popup.panelupdate = &notice;
   button(e, notice, "btnUpdate", "Update", {0.0f, -150.0f}, {600.0f, 120.0f}, [p] { p->OnClicUpDate(); },
          pictures::kButton, {0.27f, 0.66f, 0.47f, 1.0f});
-  button(e, notice, "btnLater", "Later", {-160.0f, -275.0f}, {280.0f, 110.0f}, [p] { p->OnClicLater(); },
-         pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f});
+  dialogKeys(notice, &button(e, notice, "btnLater", "Later", {-160.0f, -275.0f}, {280.0f, 110.0f},
+                             [p] { p->OnClicLater(); }, pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f}));
   button(e, notice, "btnSkip", "Skip this version", {160.0f, -275.0f}, {280.0f, 110.0f}, [p] { p->OnClicSkipVs(); },
          pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f});
 }

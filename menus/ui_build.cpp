@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/keyboard.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "menus/menu_pictures.h"
@@ -84,8 +85,13 @@ GameObject& panel(engine::Engine& e, GameObject& parent, std::string name, std::
   img.color = {0.16f, 0.18f, 0.24f, 1.0f};
   label(e, object, "Title", std::move(title), {0.0f, size.y * 0.5f - 90.0f}, {size.x - 80.0f, 100.0f}, 64.0f).bold =
       true;
+  object.addComponent<engine::Dialog>();
   object.setActive(false);
   return object;
+}
+
+void dialogKeys(GameObject& panel, GameObject* defaultButton, GameObject* cancelButton) {
+  if (auto* d = panel.getComponent<engine::Dialog>()) d->setButtons(defaultButton, cancelButton);
 }
 
 }  // namespace menus

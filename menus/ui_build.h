@@ -46,8 +46,13 @@ engine::Image& image(engine::Engine& e, engine::GameObject& parent, std::string 
 engine::GameObject& button(engine::Engine& e, engine::GameObject& parent, std::string name, std::string caption,
                            engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick,
                            std::string_view sprite = "button", engine::Color face = kButtonBlue);
-// A hidden dialog panel with a title.
+// A hidden dialog panel with a title; it carries an engine::Dialog for its keys (set its buttons with
+// dialogKeys).
 engine::GameObject& panel(engine::Engine& e, engine::GameObject& parent, std::string name, std::string title,
                           engine::Vec2 size);
+
+// Enter or Space on the dialog `panel` presses `defaultButton`; the back key presses `cancelButton`
+// (nullptr: the screen's own back-key rules apply).
+void dialogKeys(engine::GameObject& panel, engine::GameObject* defaultButton, engine::GameObject* cancelButton = nullptr);
 
 }  // namespace menus

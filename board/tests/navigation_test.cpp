@@ -52,6 +52,44 @@ TEST_F(NavigationTest, NextPreviousAndRestartClearTheMovesAndLoadAFreshBoard) {
   }
 }
 
+// The bar's letter keys press its controls exactly when they are shown; Enter on the win panel is
+// its OK.
+TEST_F(NavigationTest, KeysPressTheShownControls) {
+  const struct {
+    engine::Key key;
+    int to;
+  } cases[] = {{engine::Key::N, 3}, {engine::Key::P, 1}, {engine::Key::R, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    serveRange("Beginner", 1, 3);
+    open({.puzzle = 2, .highestUnlocked = 3});
+    tap(kIdleTap);
+    press(c.key);
+    frame();
+    EXPECT_EQ(loader().level, c.to);
+    EXPECT_EQ(moves(), 0);
+  }
+}
+
+TEST_F(NavigationTest, KeysOfHiddenControlsDoNothingAndEnterConfirmsTheWin) {
+  serveRange("Beginner", 1, 3);
+  open({.puzzle = 2, .highestUnlocked = 2});  // on the highest unlocked puzzle: no next, a skip
+  press(engine::Key::N);
+  EXPECT_EQ(loader().level, 2);
+  EXPECT_FALSE(shown(controller().Passitpanel)) << "N pressed the skip control";
+  press(engine::Key::P);
+  EXPECT_EQ(loader().level, 1);
+  press(engine::Key::P);  // no previous control on the set's first puzzle
+  EXPECT_EQ(loader().level, 1);
+  winIn(1);
+  press(engine::Key::R);  // the win panel is a dialog: the bar's keys wait
+  EXPECT_TRUE(controller().isWin);
+  press(engine::Key::Enter);
+  frame();
+  EXPECT_FALSE(controller().isWin);
+  EXPECT_EQ(loader().level, 2);
+}
+
 // Mend: the "@" walls are tagged "WALL" and go with the board; the border stays. Nothing piles up
 // over reloads.
 TEST_F(NavigationTest, ReloadsClearTheBoardsWallsAndKeepTheBorder) {
@@ -292,7 +330,31 @@ TEST_F(NavigationTest, TheBackKeyClosesTheSettingsFirstAndThenLeavesForSelectMap
   EXPECT_EQ(engine.activeScene(), "SelectMap");
 }
 
-TEST_F(NavigationTest, HomeOpensTheStartSceneWithoutASoundOrATimeScaleChange) {
+// One press, however long it is held, only closes the settings; a quick press within one frame
+// counts too.
+TEST_F(NavigationTest, ABackKeyHeldOnWithTheSettingsOpenOnlyClosesThem) {
+  serve("Beginner", 1, oneTapWin(3));
+  open();
+  ASSERT_TRUE(click("btnSetting"));
+  holdBack();
+  for (int i = 0; i < 10; ++i) {
+    engine::FrameInput held;
+    held.backHeld = true;
+    dynamic_cast<engine::ScriptedInput&>(engine.inputSource()).push(held);
+    frame();
+  }
+  EXPECT_FALSE(shown(controller().SoundPanel));
+  EXPECT_EQ(engine.activeScene(), "GameScene");
+  engine::FrameInput quick;
+  quick.backDown = quick.backUp = true;
+  dynamic_cast<engine::ScriptedInput&>(engine.inputSource()).push(quick);
+  frame();
+  EXPECT_EQ(engine.activeScene(), "SelectMap");
+}
+
+// Home itself plays nothing and leaves the time scale alone; the pause ends with the scene, as
+// every scene starts unpaused.
+TEST_F(NavigationTest, HomeOpensTheStartSceneWithoutASoundAndThePauseEndsWithTheScene) {
   serve("Beginner", 1, oneTapWin(3));
   open();
   ASSERT_TRUE(click("btnPassit"));  // pauses play
@@ -300,7 +362,7 @@ TEST_F(NavigationTest, HomeOpensTheStartSceneWithoutASoundOrATimeScaleChange) {
   ASSERT_TRUE(click("btnHome"));
   EXPECT_EQ(engine.activeScene(), "StartScene");
   EXPECT_EQ(sounds().count("click"), clicks);
-  EXPECT_EQ(timeScale(), 0.0f);
+  EXPECT_EQ(timeScale(), 1.0f);
 }
 
 // ---------------------------------------------------------------- settings

@@ -33,6 +33,7 @@
 #include "engine/sound.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/keyboard.h"
 #include "mechanics/control_block.h"
 #include "mechanics/control_machine.h"
 #include "mechanics/draw_line.h"
@@ -157,6 +158,7 @@ protected:
     engine.addFrameHook([this] {
       if (auto action = std::exchange(inFrame_, {})) action();
     });
+    engine::KeyboardControl::install(engine);  // as the front end does: dialogs' and controls' keys
   }
   ~SceneTest() override {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
@@ -274,6 +276,11 @@ protected:
     frame();
     if (!found) ADD_FAILURE() << "no control " << path;
     return clicked;
+  }
+  // Presses a key (with Ctrl when asked) in the next frame.
+  void press(engine::Key key, bool ctrl = false) {
+    dynamic_cast<engine::ScriptedInput&>(engine.inputSource()).press(key, ctrl);
+    frame();
   }
   // Holds the back key for one frame.
   void holdBack() {

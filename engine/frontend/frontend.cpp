@@ -20,6 +20,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/keyboard.h"
 
 namespace engine::frontend {
 namespace {
@@ -52,11 +53,14 @@ Frontend::Frontend(Engine& engine, FrontendOptions options) : engine_(engine), o
   if (options_.sound) engine_.setSoundPlayer(std::make_unique<SdlSoundPlayer>());
   engine_.setScreenSize(kCanvasWidth, kCanvasHeight);
   dispatch_ = UiDispatch::install(engine_, pictures_);
+  // After the pointer's dispatch, which takes every input (keys too) while an overlay is up.
+  keyboard_ = KeyboardControl::install(engine_);
 }
 
 Frontend::~Frontend() {
   // The engine may outlive the window: leave it with sources that need nothing of this object.
   dispatch_->active = false;
+  keyboard_->active = false;
   input_ = nullptr;
   engine_.setInputSource(std::make_unique<ScriptedInput>());
 }

@@ -3,8 +3,9 @@
 //
 // Construction opens the window, gives the engine the window's input source and the SDL sound
 // player, sets the engine's screen size to the canvas (so cameras convert in canvas pixels) and
-// installs the UI dispatch as a frame hook. run() then loops: one engine frame, the drawing, the
-// captures asked for, present, and a wait that holds about 60 frames a second. A frame identical to
+// installs the UI dispatch and then the keyboard control (engine/ui/keyboard.h) as frame hooks.
+// run() then loops: one engine frame, the drawing, the captures asked for, present, and a wait
+// that holds about 60 frames a second. A frame identical to
 // the one on screen is not sent again (nothing to rasterise), unless the window asks for a redraw. Scenes change
 // through Engine::loadScene as usual; the loop does not care which scene runs.
 //
@@ -27,6 +28,7 @@
 
 namespace engine {
 class Engine;
+class KeyboardControl;
 }
 
 namespace engine::frontend {
@@ -87,6 +89,7 @@ private:
   std::unique_ptr<Window> window_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::shared_ptr<UiDispatch> dispatch_;
+  std::shared_ptr<KeyboardControl> keyboard_;
   SdlInput* input_ = nullptr;  // owned by the engine
   std::filesystem::path pending_;
   std::vector<std::filesystem::path> screenshots_;

@@ -1,6 +1,7 @@
 // Folds the window's events into one frame's input: the left mouse button (touches arrive as mouse
-// events too) as the primary pointer, in canvas pixels, and Escape or the Android back key as the
-// back key.
+// events too) as the primary pointer, in canvas pixels, Escape or the Android back key as the
+// back key, the keys the game reads (letters, Enter, Space, Tab, Backspace, arrows; auto-repeats
+// marked) in the order pressed, and the wheel's notches summed.
 //
 // One frame holds at most one press and one release of each: an event that would press again
 // after a release in the same frame is refused and waits for the next frame, so quick clicks are

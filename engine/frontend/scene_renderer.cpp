@@ -109,6 +109,7 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
     }
   }
 
+  std::optional<Box> focusBox;
   for (const UiElement& e : collectUi(engine)) {
     std::optional<Box> clip = canvas;
     if (e.clip) clip = intersect(canvas, unitsBoxToWindow(*e.clip, target));
@@ -131,6 +132,19 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
       text_.draw(painter_, *e.text, box, e.text->fontSize * target.scale, tint);
       ++stats.texts;
     }
+    if (e.button && e.button->focused) focusBox = box;
+  }
+  // The keyboard's focus: a ring just outside the focused button, above everything.
+  if (focusBox) {
+    painter_.clip(canvas);
+    const float gap = 10.0f * target.scale;
+    const Vec2 size = focusBox->size + Vec2{2.0f * gap, 2.0f * gap};
+    std::vector<Vec2> ring = shapeOutline(ShapeKind::RoundedRect, size, 32.0f * target.scale);
+    const Vec2 centre = focusBox->min + focusBox->size * 0.5f;
+    for (Vec2& p : ring) p = p + centre;
+    strokePolygon(tris, ring, 6.0f * target.scale, focusRing, 1.0f);
+    painter_.add(tris);
+    tris.clear();
   }
   painter_.clip(std::nullopt);
 }

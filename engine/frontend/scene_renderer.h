@@ -49,6 +49,7 @@ public:
   DrawStats draw(Engine& engine, const Letterbox& target, bool force = false);
 
   Color barColor{0.03f, 0.035f, 0.05f, 1.0f};  // around the canvas
+  Color focusRing{1.0f, 0.85f, 0.3f, 1.0f};     // around the button that has the keyboard's focus
   // Behind the world when the scene has no camera.
   Color emptyBackground{0.1f, 0.12f, 0.16f, 1.0f};
   // false: every frame is drawn whole straight to the output, as when the renderer cannot draw

@@ -79,7 +79,8 @@ bool UiDispatch::overlayShown() const {
 void UiDispatch::frame() {
   const FrameInput in = engine_.input().frame();
   if (!active) return;
-  const bool anyInput = in.pointerDown || in.pointerHeld || in.pointerUp || in.backDown || in.backHeld || in.backUp;
+  const bool anyInput = in.pointerDown || in.pointerHeld || in.pointerUp || in.backDown || in.backHeld || in.backUp ||
+                        !in.keys.empty() || !(in.wheel == Vec2{});
   const bool overlay = anyInput && overlayShown();
   if (overlay) {
     FrameInput none;

@@ -15,8 +15,8 @@
 // up in one frame make a click.
 //
 // Overlays: while a canvas of sorting order `overlayOrder` or above is shown (a full-screen
-// advertisement, a purchase dialog), the frame's pointer and back key reach only that overlay's
-// UI: neither the UI beneath nor the rest of the frame (the board's touch handler, the screens'
+// advertisement, a purchase dialog), the frame's pointer, back key, keys and wheel reach only that
+// overlay's UI: neither the UI beneath nor the rest of the frame (the board's touch handler, the screens'
 // back-key handlers) sees any input.
 #pragma once
 

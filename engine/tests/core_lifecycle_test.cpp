@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/log.h"
 
 namespace {
@@ -165,6 +166,39 @@ TEST_F(Lifecycle, ASceneLoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
   EXPECT_NE(e.findObject("keeper"), nullptr);
   EXPECT_EQ(e.findObject("scenery"), nullptr);
   EXPECT_THROW(e.loadScene("Nowhere"), std::invalid_argument);
+}
+
+// A pause set by one scene and a back-key press made in it stay with that scene: the next scene
+// starts at time scale 1 and hears no release of a press it never saw; its own quick press (down
+// and up within one frame) still counts once.
+TEST_F(Lifecycle, ASceneLoadStartsUnpausedAndWithoutTheBackPressOfTheSceneBefore) {
+  struct BackListener : engine::Component {
+    int* releases = nullptr;
+    void onFrame() override { *releases += engine().input().backKeyReleased(); }
+  };
+  int releases = 0;
+  Engine e;
+  e.registerScene("Puzzle", [](Engine&) {});
+  e.registerScene("Selection", [&](Engine& en) { en.createObject("list").addComponent<BackListener>().releases = &releases; });
+  e.loadSceneNow("Puzzle");
+  auto& script = dynamic_cast<engine::ScriptedInput&>(e.inputSource());
+  e.time().timeScale = 0.0f;
+  script.holdBack();
+  e.tick(0.02f);
+  e.loadScene("Selection");
+  e.tick(0.02f);
+  EXPECT_EQ(e.time().timeScale, 1.0f);
+  script.releaseBack();
+  e.tick(0.02f);
+  EXPECT_EQ(releases, 0) << "the selection took the release of the puzzle's press";
+
+  engine::FrameInput quick;
+  quick.backDown = quick.backUp = true;
+  script.push(quick);
+  e.tick(0.02f);
+  EXPECT_EQ(releases, 1) << "a press and release within one frame was lost";
+  e.tick(0.02f);
+  EXPECT_EQ(releases, 1);
 }
 
 TEST_F(Lifecycle, ApplicationPauseAndResumeReachEveryComponent) {

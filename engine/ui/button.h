@@ -28,6 +28,7 @@ public:
   bool interactable = true;  // false: greyed (Look::Disabled) and takes no clicks
   bool enabled = true;       // false: takes no clicks, drawn as is (the component is switched off)
   bool pressed = false;      // set by the front end while the pointer holds the button down
+  bool focused = false;      // set by the keyboard control while Tab has brought focus here (a ring)
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -8,4 +8,5 @@ list(APPEND ENGINE_SOURCES
   ui/line_renderer.cpp
   ui/easing.cpp
   ui/position_tween.cpp
-  ui/animator.cpp)
+  ui/animator.cpp
+  ui/keyboard.cpp)

@@ -148,12 +148,11 @@ protected:
   }
   bool click(std::string_view path) { return click(at(path)); }
 
-  // A frame in which the back key is released.
+  // A press of the back key: a frame in which it goes down, then one in which it is released.
   void releaseBack() {
-    engine::FrameInput frame;
-    frame.backUp = true;
-    input->push(frame);
-    frames();
+    input->holdBack();
+    input->releaseBack();
+    frames(2);
   }
 
   HeldAds& installAds() {

@@ -1,5 +1,6 @@
 // Folding window events into frames: positions in canvas pixels, no click lost or merged when a
-// press and a release (or two clicks) arrive between two frames, and Escape as the back key.
+// press and a release (or two clicks) arrive between two frames, Escape as the back key, the game's
+// keys in order with their modifiers, and the wheel.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -110,6 +111,41 @@ TEST(PointerEvents, EscapeIsTheBackKeyAndRepeatsAreIgnored) {
   EXPECT_TRUE(p.fold(key(SDL_KEYDOWN, SDLK_AC_BACK), kHalf));
   EXPECT_TRUE(p.fold(key(SDL_KEYUP, SDLK_AC_BACK), kHalf));
   EXPECT_FALSE(p.fold(key(SDL_KEYDOWN, SDLK_AC_BACK), kHalf));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerEvents, KeysArriveInOrderWithModifiersAndTheWheelSumsItsNotches) {
+  PointerEvents p;
+  p.beginFrame();
+  SDL_Event undo = key(SDL_KEYDOWN, SDLK_z);
+  undo.key.keysym.mod = KMOD_LCTRL;
+  SDL_Event back = key(SDL_KEYDOWN, SDLK_TAB);
+  back.key.keysym.mod = KMOD_LSHIFT;
+  for (const SDL_Event& e : {key(SDL_KEYDOWN, SDLK_RIGHT), key(SDL_KEYDOWN, SDLK_RIGHT, true), undo, back,
+                             key(SDL_KEYDOWN, SDLK_KP_ENTER), key(SDL_KEYDOWN, SDLK_F5)})
+    EXPECT_TRUE(p.fold(e, kHalf));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  p.fold(wheel, kHalf);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the notch means the other way
+  wheel.wheel.y = 2;
+  p.fold(wheel, kHalf);
+  const auto& keys = p.frame().keys;
+  ASSERT_EQ(keys.size(), 5u) << "F5 is not a key the game reads";
+  EXPECT_EQ(keys[0].key, engine::Key::Right);
+  EXPECT_TRUE(keys[1].repeat);
+  EXPECT_TRUE(keys[2].key == engine::Key::Z && keys[2].ctrl && !keys[2].shift);
+  EXPECT_TRUE(keys[3].key == engine::Key::Tab && keys[3].shift);
+  EXPECT_EQ(keys[4].key, engine::Key::Enter);
+  EXPECT_EQ(p.frame().wheel, (Vec2{0.0f, -3.0f}));
+  EXPECT_FALSE(p.frame().backDown) << "a key took the back key's place";
+  p.beginFrame();
+  EXPECT_TRUE(p.frame().keys.empty());
+  EXPECT_EQ(p.frame().wheel, (Vec2{}));
 }
 
 }  // namespace
