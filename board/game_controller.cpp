@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/sound.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "progress/storage_local.h"
@@ -158,10 +159,15 @@ void GameController::OKClick() {
     return;
   }
   engine().time().timeScale = 1.0f;
-  s.CountUnLockModeNext();
-  const int next = s.GetCoundUnLockModeNext();
-  // The completion counter keeps growing with replays; past the last difficulty nothing more opens.
-  if (next >= 0 && next < static_cast<int>(_NameMode.size())) s.UnLock10LevelFirst(_NameMode[static_cast<std::size_t>(next)]);
+  {
+    // The completion counter and the puzzles it opens are committed together.
+    engine::StoreBatch batch(engine().store());
+    s.CountUnLockModeNext();
+    const int next = s.GetCoundUnLockModeNext();
+    // The completion counter keeps growing with replays; past the last difficulty nothing more opens.
+    if (next >= 0 && next < static_cast<int>(_NameMode.size()))
+      s.UnLock10LevelFirst(_NameMode[static_cast<std::size_t>(next)]);
+  }
   show(WinPanel, false);
   sendEvent("Win_NextMode", _LoadText->level);
   engine().loadScene("SelectMap");
@@ -274,6 +280,9 @@ void GameController::CheckListTarget() {
     const int m = s.Moves();
     const int budget = _LoadText->maxMove;
     const int stars = m <= budget ? 3 : m <= 2 * budget ? 2 : 1;
+    // Stars, reward, totals, solved mark and record reach the file together or not at all: a
+    // reward paid without its solved mark would be paid again by the next win.
+    engine::StoreBatch batch(engine().store());
     recordChallengeWin(stars, true);
   }
   show(StarPartical, true);
@@ -317,9 +326,13 @@ void GameController::btnConfirmClick(int gold) {
     show(NotEnoughpanel, true);
     return;
   }
-  store().subGold(gold);
-  showGoldChange(gold, "-");
-  NotNeedCheckTowin();
+  {
+    // The price and the skip's win are committed together.
+    engine::StoreBatch batch(engine().store());
+    store().subGold(gold);
+    showGoldChange(gold, "-");
+    NotNeedCheckTowin();
+  }
   btnExitPassit();
 }
 
@@ -330,6 +343,7 @@ void GameController::NotNeedCheckTowin() {
   setText(txtBestRecoredOk, std::to_string(s.GetRecordInMap(s.NameMode, _LoadText->level)) + "  MOVES");
   for (engine::Image* star : StarOK)
     if (star) star->setFillAmount(0.0f);
+  engine::StoreBatch batch(engine().store());
   // A skip pays for the win, not for the record: the best move count stays as it was.
   if (s.isChalengerMode) recordChallengeWin(3, false);
   int solved = 0;

@@ -201,6 +201,9 @@ void Engine::tick(float frameSeconds) {
     const std::string name = std::exchange(pendingScene_, {});
     applySceneLoad(name);
   }
+
+  // 9. kept store writes
+  store_->retryPending();
   inFrame_ = false;
 }
 

@@ -19,6 +19,11 @@
 //   8. deferred destructions (children first, onDestroy of each), then a scene load asked for
 //      during the frame (everything not kept across scene loads is destroyed, the time scale goes
 //      back to 1, a back-key press under way is forgotten, then the scene's set-up function runs)
+//   9. the store: writes that an earlier commit could not make (another program's lock, a full
+//      disk) are tried again, all together, at most every half second
+// Store writes: a changed value is committed before the write returns, except inside a StoreBatch
+// (engine/store/key_value_store.h), whose writes are committed together, in one transaction, when
+// the outermost batch ends; reads see every write at once either way.
 // Handlers skip objects that are hidden or being destroyed. A handler that throws is logged with
 // the object's name, the handler and the message; the rest of that handler does not run.
 #pragma once

@@ -1,5 +1,5 @@
 // The platform's persistent key-value store: 32-bit integers and texts under text keys, with
-// defaults for absent keys, a has-key test and a save.
+// defaults for absent keys, a has-key test, a save, and batches of writes kept together.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,31 @@ public:
   virtual bool hasKey(std::string_view key) const = 0;
   // Makes every earlier write durable as far as the store can.
   virtual void save() = 0;
+
+  // Writes between beginBatch() and its endBatch() reach the file together or not at all; reads
+  // see them at once, as always. Batches nest: the outermost endBatch() commits. Use StoreBatch.
+  virtual void beginBatch() {}
+  virtual void endBatch() {}
+  // Tries again to commit writes that an earlier commit could not (a lock held by another program,
+  // a full disk); they are kept in memory meanwhile. The engine calls it once a frame; it costs
+  // nothing when nothing waits.
+  virtual void retryPending() {}
+  // One line for the player while progress is not being saved (memory only, read only, or writes
+  // that keep failing); empty while all is well.
+  virtual std::string problem() const { return {}; }
+};
+
+// A batch held for a scope: every write made while it lives is committed in one transaction when it
+// ends (or kept in memory and retried, all together, when that commit fails).
+class StoreBatch {
+public:
+  explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.beginBatch(); }
+  ~StoreBatch() { store_.endBatch(); }
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+  KeyValueStore& store_;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 // folder cannot be used, and the store of most tests.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "engine/store/key_value_store.h"
 #include "engine/store/value_table.h"
 
@@ -9,6 +12,11 @@ namespace engine {
 
 class MemoryKeyValueStore final : public KeyValueStore {
 public:
+  MemoryKeyValueStore() = default;
+  // A store standing in for one that cannot be saved: `problem` is the player's notice.
+  explicit MemoryKeyValueStore(std::string problem, ValueTable values = {})
+      : values_(std::move(values)), problem_(std::move(problem)) {}
+
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override {
     return values_.getInt(key, fallback);
   }
@@ -20,9 +28,11 @@ public:
   bool hasKey(std::string_view key) const override { return values_.contains(key); }
   // Nothing to save: the values end with the process.
   void save() override {}
+  std::string problem() const override { return problem_; }
 
 private:
   ValueTable values_;
+  std::string problem_;
 };
 
 }  // namespace engine

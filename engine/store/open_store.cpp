@@ -15,10 +15,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Progress that cannot be kept in the data folder: the values of a readable progress file there are
+// loaded read-only, else the session starts empty; either way nothing is saved, and the warning
+// and the player's notice say so.
 std::unique_ptr<KeyValueStore> inMemory(const fs::path& dataDir, const std::string& reason) {
+  const fs::path file = dataDir / kStoreFileName;
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec)) {
+    std::string failures;
+    for (const auto access : {SqliteConnection::Access::ReadOnly, SqliteConnection::Access::Immutable}) {
+      try {
+        SqliteConnection db(file, access);
+        ValueTable values;
+        store_layout::readAll(db, values);
+        Log::warning("cannot save progress in the data folder " + dataDir.string() + " (" + reason +
+                     "); the progress in " + file.string() +
+                     " was loaded read-only, and changes will not be saved in this session");
+        return std::make_unique<MemoryKeyValueStore>(
+            "Progress is read-only in this session: the data folder cannot be written", std::move(values));
+      } catch (const SqliteError& error) {
+        failures += std::string("; ") + error.what();
+      }
+    }
+    Log::warning("the progress in " + file.string() + " cannot be read either" + failures);
+  }
   Log::warning("cannot keep progress in the data folder " + dataDir.string() + " (" + reason +
                "); progress will not be saved in this session");
-  return std::make_unique<MemoryKeyValueStore>();
+  return std::make_unique<MemoryKeyValueStore>("Progress will not be saved in this session: the data folder cannot be used");
 }
 
 std::string timestampNow() {

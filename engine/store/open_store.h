@@ -23,8 +23,10 @@ inline constexpr const char* kStoreLockFileName = "progress.lock";
 // Opens (creating the folder and file on first use) the store at dataDir/progress.db, holding
 // dataDir/progress.lock for the store's life. Never fails for a bad folder or file, each case
 // logged in one line:
-//   - the folder or file cannot be created, opened or written: an in-memory store is returned and
-//     one warning says that progress will not be saved;
+//   - the folder or file cannot be created, opened or written: an in-memory store is returned,
+//     holding the values of the progress file when one can be read there (loaded read-only), and
+//     one warning says that progress will not be saved; the store's problem() is the player's
+//     notice;
 //   - the file is not a valid database: it is renamed aside next to itself with a timestamp
 //     (progress.db.damaged-YYYYMMDD-HHMMSS, with its -wal/-shm companions), never deleted, and a
 //     fresh store starts; the warning names the kept file.

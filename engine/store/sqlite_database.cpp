@@ -1,7 +1,10 @@
 // Thin RAII wrappers over the SQLite C interface, and the shared store layout.
 #include "engine/store/sqlite_database.h"
 
+#include <limits>
 #include <utility>
+
+#include "engine/store/value_table.h"
 
 namespace engine {
 namespace {
@@ -14,6 +17,24 @@ std::string describe(sqlite3* db, int code, std::string_view doing, const std::f
 std::filesystem::path fileOf(sqlite3_stmt* statement) {
   const char* name = statement ? sqlite3_db_filename(sqlite3_db_handle(statement), "main") : nullptr;
   return name ? std::filesystem::path(name) : std::filesystem::path();
+}
+
+// A file: URI of `file`, with the characters that a URI gives a meaning escaped.
+std::string uriOf(const std::filesystem::path& file) {
+  const std::string path = std::filesystem::absolute(file).string();
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '?' || c == '#' || c == '%') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
 }
 
 }  // namespace
@@ -88,10 +109,17 @@ void SqliteStatement::fail(int code, std::string_view doing) const {
 
 // --- connections
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(file) {
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, Access access) : file_(file) {
   // One thread uses a connection, so SQLite's own per-connection mutex is not needed.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+  int flags = SQLITE_OPEN_NOMUTEX;
+  std::string name = file.string();
+  if (access == Access::ReadWrite) {
+    flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  } else {
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = uriOf(file) + (access == Access::Immutable ? "?immutable=1" : "?mode=ro");
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = describe(db_, rc, "opening the database", file);
     sqlite3_close(db_);
@@ -101,7 +129,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) : file_(fi
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
   // SQLite falls back to read-only when the file cannot be written; a store must be writable.
-  if (sqlite3_db_readonly(db_, "main") == 1) {
+  if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
     sqlite3_close(db_);
     db_ = nullptr;
     throw SqliteError(SQLITE_READONLY, "the database file " + file.string() + " cannot be written");
@@ -139,6 +167,24 @@ void store_layout::prepare(SqliteConnection& db) {
   if (check != "ok")
     throw SqliteError(SQLITE_CORRUPT, "the database " + db.file().string() + " is damaged: " + check);
   db.exec("CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+}
+
+void store_layout::readAll(SqliteConnection& db, ValueTable& into) {
+  SqliteStatement all(db.handle(), kSelectAll);
+  while (all.step()) {
+    const std::string_view key = all.columnText(0);
+    switch (all.columnType(1)) {
+      case SQLITE_INTEGER: {
+        const std::int64_t value = all.columnInt(1);
+        // Only 32-bit integers are ever written; anything else is not ours and is left alone.
+        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+          into.setInt(key, static_cast<std::int32_t>(value));
+        break;
+      }
+      case SQLITE_TEXT: into.setString(key, all.columnText(1)); break;
+      default: break;
+    }
+  }
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class ValueTable;
+
 // A failed SQLite call; what() names the file and what was being done.
 class SqliteError : public std::runtime_error {
 public:
@@ -57,8 +59,13 @@ private:
 // An open database connection.
 class SqliteConnection {
 public:
-  // Opens or creates `file` for reading and writing. Throws SqliteError.
-  explicit SqliteConnection(const std::filesystem::path& file);
+  enum class Access {
+    ReadWrite,  // opens or creates the file; refuses a file that cannot be written
+    ReadOnly,   // opens an existing file for reading, also in a folder that cannot be written
+    Immutable,  // reads an existing file as if nothing could change it: no locks, its WAL unread
+  };
+  // Opens `file`. Throws SqliteError.
+  explicit SqliteConnection(const std::filesystem::path& file, Access access = Access::ReadWrite);
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
   ~SqliteConnection();
@@ -85,6 +92,10 @@ namespace store_layout {
 // Sets the modes, creates the table when missing and checks the file's structure. Throws
 // SqliteError (damagedFile() for a file that is not a sound database).
 void prepare(SqliteConnection& db);
+
+// Reads every value of the table into `into`: 32-bit integers and texts (anything else is not ours
+// and is left out). Throws SqliteError.
+void readAll(SqliteConnection& db, ValueTable& into);
 
 inline constexpr std::string_view kSelectAll = "SELECT key, value FROM store";
 inline constexpr std::string_view kSelectOne = "SELECT value FROM store WHERE key = ?1";

@@ -8,6 +8,7 @@ pushers_test(engine_store_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/store_test_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/store_contract_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/sqlite_store_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/store_batch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/open_store_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/durability_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/data_folder_test.cpp

@@ -104,4 +104,35 @@ TEST(Durability, EveryReturnedWriteSurvivesAKillAtARandomMoment) {
   engine::Log::setEchoToStderr(true);
 }
 
+TEST(Durability, AWinKilledAtARandomMomentIsInTheFileWholeOrNotAtAll) {
+  engine::Log::setEchoToStderr(false);
+  store_test::TempFolder folder;
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  long long next = 1;
+  long long confirmed = 0;  // wins reported as recorded
+  for (int run = 0; run < 30; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    store_test::ChildProcess child({"wins", folder.path().string(), std::to_string(next)});
+    ASSERT_TRUE(child.readLine(20s)) << "the child recorded no win";
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
+    child.kill();
+    child.wait();
+    long long last = next;
+    for (const std::string& line : child.takeLines()) last = std::stoll(line);
+
+    auto store = engine::openPersistentStore(folder.path());
+    int solved = 0;
+    for (long long i = 1; store->hasKey("solved_" + std::to_string(i)); ++i) ++solved;
+    ASSERT_GE(solved, last) << "a confirmed win was lost";
+    ASSERT_LE(solved, last + 1) << "more wins than were made";
+    ASSERT_EQ(store->getInt("Gold"), 250 * solved) << "gold and solved marks disagree after the kill";
+    confirmed = last;
+    next = solved + 1;
+  }
+  EXPECT_GT(confirmed, 30);
+  engine::Log::setEchoToStderr(true);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/store/sqlite_key_value_store.h"
+#include "engine/store/tests/read_store_file.h"
 #include "engine/store/tests/store_test_support.h"
 
 namespace {
@@ -14,19 +15,7 @@ namespace fs = std::filesystem;
 
 class SqliteStore : public ::testing::Test {
 protected:
-  // What a second connection, which never saw the store's memory, reads under `key` (as text).
-  std::string readFromFile(const std::string& key) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key = ?1", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    std::string value = "<absent>";
-    if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return value;
-  }
+  std::string readFromFile(const std::string& key) { return store_test::readStoreFile(file, key); }
   void execOnFile(const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);

@@ -2,6 +2,8 @@
 // does and then, by its first argument,
 //   write DIR FIRST  makes changed writes for ever (values FIRST, FIRST+1, ...), writing each value
 //                    to stdout once its write has returned; the test kills it at a random moment;
+//   wins DIR FIRST   makes wins for ever, as the game records one: in one batch the solved mark
+//                    "solved_N" = 1 and 250 more "Gold"; writes N to stdout once the batch ended;
 //   hold DIR         writes "ready", waits for stdin to close, then writes key "after" = 1;
 //   try DIR          exits at once.
 // Exit codes: 0 done, 3 the folder is in use by another process, 2 bad arguments.
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "engine/store/key_value_store.h"
 #include "engine/store/open_store.h"
 #include "engine/store/tests/write_pattern.h"
 
@@ -38,6 +41,16 @@ int main(int argc, char** argv) {
   if (mode == "write" && argc == 4) {
     for (long long i = std::atoll(argv[3]);; ++i) {
       store_test::applyWrite(*store, i);
+      report(std::to_string(i));
+    }
+  }
+  if (mode == "wins" && argc == 4) {
+    for (long long i = std::atoll(argv[3]);; ++i) {
+      {
+        engine::StoreBatch win(*store);
+        store->setInt("solved_" + std::to_string(i), 1);
+        store->setInt("Gold", store->getInt("Gold") + 250);
+      }
       report(std::to_string(i));
     }
   }
