@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 
+#include "mechanics/rules/mask_rules.h"
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/state_key.h"
 #include "mechanics/rules/state_table.h"
@@ -12,6 +13,7 @@
 namespace rules {
 namespace {
 
+using search::Decoded;
 using search::KeyCodec;
 using search::StateKey;
 using search::StateTable;
@@ -21,19 +23,48 @@ struct Outcome {
   Exploration explore;
 };
 
-// One search. In solve mode it stops at the first won state it meets, which breadth-first order
-// makes an optimal one; otherwise it runs until the space (or the limit) is exhausted.
+// A successor of the state being expanded.
 template <int W>
-Outcome run(const Board& start, const SearchLimits& limits, bool solving, const StateVisitor& visit) {
+struct Next {
+  StateKey<W> key;
+  std::uint64_t hash;
+  std::uint64_t blocks;
+  int cell;      // the pusher tapped
+  bool blocked;  // the tap changes nothing: no successor
+};
+
+// The successors through the idle pushers facing F.
+template <int W, int F>
+[[gnu::always_inline]] inline void expandIdle(const StateKey<W>& key, const Decoded& s, const StateTable<W>& table,
+                                              std::array<Next<W>, kCellCount>& next) {
+  for (int j = 0; j < s.counts[F]; ++j) {
+    const search::PusherSlot p = s.lists[F][j];
+    const search::MaskTap tap = search::tapIdle<F>(s.occupied, s.loose, p.cell);
+    Next<W>& n = next[p.rank];
+    n.key = KeyCodec<W>::successor(key, s.pieces, p, tap.armLength, tap.shovedFrom, tap.shovedTo);
+    n.hash = n.key.hash();
+    const std::uint64_t slid = search::bitOf(tap.shovedFrom) ^ search::bitOf(tap.shovedTo);
+    n.blocks = s.blocks ^ (slid & (std::uint64_t{0} - ((s.blocks >> tap.shovedFrom) & 1)));
+    n.cell = p.cell;
+    n.blocked = tap.blocked;
+    table.prefetch(n.hash);
+  }
+}
+
+// One search. In solve mode it stops at the first won state it meets, which breadth-first order
+// makes an optimal one; otherwise it runs until the space (or the limit) is exhausted. Successors
+// are made in the cell order of their pushers, so that the solution found does not depend on how
+// states are stored.
+template <int W>
+Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits, bool solving,
+            const StateVisitor& visit) {
   Outcome out;
   const KeyCodec<W> codec(start);
-  StateTable<W> table(solving);
+  table.reset(solving);
 
-  std::uint64_t blocks = 0;
-  const StateKey<W> first = codec.encode(start, blocks);
+  const StateKey<W> first = codec.encode(start);
   table.insert(first, first.hash(), StateTable<W>::kNoParent, 0);
   const std::uint64_t targets = start.targets();
-  const auto won = [&](std::uint64_t b) { return isWon(targets, b); };
 
   const auto finishSolved = [&](std::size_t last) {
     out.solve.status = SolveStatus::Solved;
@@ -42,13 +73,12 @@ Outcome run(const Board& start, const SearchLimits& limits, bool solving, const 
     std::reverse(out.solve.taps.begin(), out.solve.taps.end());
   };
 
-  if (solving && won(blocks)) {
+  if (solving && isWon(targets, start.blocks())) {
     finishSolved(0);
     out.solve.statesSeen = 1;
     return out;
   }
 
-  Board state;
   std::size_t layerEnd = 1;
   int depth = 0;
   for (std::size_t head = 0; head < table.size(); ++head) {
@@ -57,32 +87,29 @@ Outcome run(const Board& start, const SearchLimits& limits, bool solving, const 
       layerEnd = table.size();
     }
     const StateKey<W> key = table.key(head);
-    const search::Occupancy cells = codec.decode(key, state);
-    if (visit) visit(state, depth);
-    // All successors first, so that their slots in the hash set load while the rest are made.
-    struct Next {
-      StateKey<W> key;
-      std::uint64_t hash;
-      std::uint64_t blocks;
-      int cell;
-    };
-    std::array<Next, kCellCount> next;
-    int count = 0;
-    for (std::uint64_t m = cells.pushers; m != 0; m &= m - 1) {
-      const int i = std::countr_zero(m);
-      const TapOutcome outcome = tapOutcome(state, Tap{cellAt(i)});
-      if (outcome.effect == TapEffect::Blocked) continue;
-      Next& n = next[count++];
-      n.blocks = cells.blocks;
-      n.key = codec.successor(key, state, cells, i, outcome, n.blocks);
+    const Decoded s = codec.decode(key);
+    if (visit) visit(codec.board(key), depth);
+    // All successors first, so that their slots in the hash set load while the rest are made;
+    // each at its pusher's rank, so that they are tried in the cell order of their pushers.
+    std::array<Next<W>, kCellCount> next;
+    expandIdle<W, 0>(key, s, table, next);
+    expandIdle<W, 1>(key, s, table, next);
+    expandIdle<W, 2>(key, s, table, next);
+    expandIdle<W, 3>(key, s, table, next);
+    for (int j = 0; j < s.counts[Decoded::kArmOut]; ++j) {
+      const search::PusherSlot p = s.lists[Decoded::kArmOut][j];
+      Next<W>& n = next[p.rank];
+      n.key = KeyCodec<W>::successor(key, s.pieces, p, 0, p.cell, p.cell);  // the arm comes back in
       n.hash = n.key.hash();
-      n.cell = i;
+      n.blocks = s.blocks;
+      n.cell = p.cell;
+      n.blocked = false;
       table.prefetch(n.hash);
     }
-    for (int j = 0; j < count; ++j) {
-      const Next& n = next[j];
-      if (!table.insert(n.key, n.hash, static_cast<std::uint32_t>(head), n.cell)) continue;
-      if (solving && won(n.blocks)) {
+    for (int j = 0; j < s.pusherCount; ++j) {
+      const Next<W>& n = next[j];
+      if (n.blocked || !table.insert(n.key, n.hash, static_cast<std::uint32_t>(head), n.cell)) continue;
+      if (solving && isWon(targets, n.blocks)) {
         finishSolved(table.size() - 1);
         out.solve.statesExpanded = head;
         out.solve.statesSeen = table.size();
@@ -104,21 +131,63 @@ Outcome run(const Board& start, const SearchLimits& limits, bool solving, const 
   return out;
 }
 
-Outcome dispatch(const Board& start, const SearchLimits& limits, bool solving, const StateVisitor& visit) {
-  const int pieces = search::pieceCount(start);
-  if (pieces <= search::keyCapacity(2)) return run<2>(start, limits, solving, visit);
-  if (pieces <= search::keyCapacity(4)) return run<4>(start, limits, solving, visit);
-  return run<6>(start, limits, solving, visit);
-}
-
 }  // namespace
 
-SolveResult solve(const Board& start, const SearchLimits& limits) {
-  return dispatch(start, limits, true, {}).solve;
+struct Solver::Tables {
+  StateTable<2> narrow;
+  std::unique_ptr<StateTable<4>> wide;
+  std::unique_ptr<StateTable<6>> widest;
+
+  template <int W>
+  static Outcome runTrimmed(StateTable<W>& table, const Board& start, const SearchLimits& limits, bool solving,
+                            const StateVisitor& visit) {
+    Outcome out = run<W>(table, start, limits, solving, visit);
+    table.trim();
+    return out;
+  }
+
+  bool busy = false;  // a search is running: a visitor's own search gets tables of its own
+
+  Outcome search(const Board& start, const SearchLimits& limits, bool solving, const StateVisitor& visit) {
+    if (busy) return Tables().search(start, limits, solving, visit);
+    busy = true;
+    struct Done {
+      bool& busy;
+      ~Done() { busy = false; }
+    } done{busy};
+    const int pieces = search::pieceCount(start);
+    if (pieces <= search::keyCapacity(2)) return runTrimmed(narrow, start, limits, solving, visit);
+    if (pieces <= search::keyCapacity(4)) {
+      if (!wide) wide = std::make_unique<StateTable<4>>();
+      return runTrimmed(*wide, start, limits, solving, visit);
+    }
+    if (!widest) widest = std::make_unique<StateTable<6>>();
+    return runTrimmed(*widest, start, limits, solving, visit);
+  }
+};
+
+Solver::Solver() : tables_(std::make_unique<Tables>()) {}
+Solver::~Solver() = default;
+
+SolveResult Solver::solve(const Board& start, const SearchLimits& limits) {
+  return tables_->search(start, limits, true, {}).solve;
 }
 
+Exploration Solver::explore(const Board& start, const SearchLimits& limits, const StateVisitor& visit) {
+  return tables_->search(start, limits, false, visit).explore;
+}
+
+namespace {
+Solver& threadSolver() {
+  thread_local Solver solver;
+  return solver;
+}
+}  // namespace
+
+SolveResult solve(const Board& start, const SearchLimits& limits) { return threadSolver().solve(start, limits); }
+
 Exploration explore(const Board& start, const SearchLimits& limits, const StateVisitor& visit) {
-  return dispatch(start, limits, false, visit).explore;
+  return threadSolver().explore(start, limits, visit);
 }
 
 }  // namespace rules

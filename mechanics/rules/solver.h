@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "mechanics/rules/board.h"
@@ -30,8 +31,10 @@ struct SolveResult {
   std::size_t statesSeen = 0;      // distinct states met, the start included
 };
 
-// Searches from `start` (which may have arms out). Taps on pushers whose way is shut change
-// nothing and are never part of a solution. A start that is already won gives no taps.
+// Searches from `start`, any board at rest (arms may be out), for example a puzzle part played:
+// the first of `taps` is then an optimal next tap, and Unsolvable says that no win is left. Taps
+// on pushers whose way is shut change nothing and are never part of a solution. A start that is
+// already won gives no taps. Uses this thread's Solver.
 SolveResult solve(const Board& start, const SearchLimits& limits = {});
 
 struct Exploration {
@@ -43,7 +46,26 @@ struct Exploration {
 // Called once per reachable state, in breadth-first order, with the fewest taps that reach it.
 using StateVisitor = std::function<void(const Board& state, int depth)>;
 
-// Visits every state reachable from `start`, won or not.
+// Visits every state reachable from `start`, won or not. Uses this thread's Solver.
 Exploration explore(const Board& start, const SearchLimits& limits = {}, const StateVisitor& visit = {});
+
+// The searches above with their tables kept from one search to the next, so that a run of
+// searches allocates and touches fresh memory only when one outgrows all before it (tables past
+// 64 MiB are let go after their search). Not for use by two threads at once; the free functions
+// use one per thread. A visitor may start searches of its own; they get tables of their own.
+class Solver {
+public:
+  Solver();
+  ~Solver();
+  Solver(const Solver&) = delete;
+  Solver& operator=(const Solver&) = delete;
+
+  SolveResult solve(const Board& start, const SearchLimits& limits = {});
+  Exploration explore(const Board& start, const SearchLimits& limits = {}, const StateVisitor& visit = {});
+
+private:
+  struct Tables;
+  std::unique_ptr<Tables> tables_;
+};
 
 }  // namespace rules

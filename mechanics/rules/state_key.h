@@ -3,15 +3,15 @@
 //
 // Layout: bits 0-47 of word 0 mark the cells that hold a block or a pusher; from bit 48 on, one
 // 6-bit code per marked cell in cell order: 0 a block, 1 + 8 * facing + arm length a pusher.
-// Arm cells are not stored; decoding lays them out again from the arm lengths.
+// Arm cells are not stored; they follow from the pushers' arm lengths.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "mechanics/rules/board.h"
+#include "mechanics/rules/mask_rules.h"
 #include "mechanics/rules/rules.h"
 
 namespace rules::search {
@@ -28,14 +28,18 @@ struct StateKey {
     return diff == 0;
   }
 
+  // Every bit of the key reaches the high bits, which pick the hash slot.
   std::uint64_t hash() const {
-    std::uint64_t h = 0x243F6A8885A308D3ull;
-    for (const std::uint64_t w : words) {
-      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 32;
+    __extension__ using Wide = unsigned __int128;
+    std::uint64_t a = words[0] ^ 0x243F6A8885A308D3ull;
+    std::uint64_t b = words[1] ^ 0x9E3779B97F4A7C15ull;
+    for (int i = 2; i < W; i += 2) {
+      const Wide m = Wide{a} * b;
+      a = static_cast<std::uint64_t>(m) ^ words[i];
+      b = static_cast<std::uint64_t>(m >> 64) ^ (i + 1 < W ? words[i + 1] : 0);
     }
-    h *= 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 29);
+    const Wide m = Wide{a} * b;
+    return (static_cast<std::uint64_t>(m) ^ static_cast<std::uint64_t>(m >> 64)) * 0xBF58476D1CE4E5B9ull;
   }
 };
 
@@ -61,37 +65,140 @@ constexpr int bitCount(std::uint64_t x) {
 
 inline constexpr std::uint64_t kCellMask = (std::uint64_t{1} << kCellCount) - 1;
 
-// The cells of a decoded state (bit indexOf(c) per cell), and where each piece's code starts
-// in the key.
-struct Occupancy {
-  std::uint64_t blocks = 0;
-  std::uint64_t pushers = 0;
-  std::array<std::uint8_t, kCellCount> field;  // set for the cells holding a piece
+// A pusher of a decoded state.
+struct PusherSlot {
+  std::uint8_t cell;
+  std::uint8_t code;   // its piece code
+  std::uint8_t field;  // where its code starts in the key
+  std::uint8_t rank;   // its place among the state's pushers in cell order
 };
 
-// Packs and unpacks the boards of one search, all sharing the start board's walls and targets.
+// A key unpacked into cell masks, with its pushers sorted into lists: the idle ones by facing
+// (lists 0-3), those with their arm out (list 4). List 5 takes the blocks and is not read.
+struct Decoded {
+  static constexpr int kArmOut = 4;
+  std::uint64_t pieces = 0;    // blocks and pushers
+  std::uint64_t blocks = 0;
+  std::uint64_t loose = 0;     // blocks and idle pushers: what an arm can carry
+  std::uint64_t occupied = 0;  // everything but empty cells: walls, pieces, arm cells
+  int pusherCount = 0;
+  std::array<int, 6> counts{};
+  std::array<std::array<PusherSlot, kCellCount>, 6> lists;
+};
+
+// Packs and unpacks the states of one search, all sharing the start board's walls and targets.
 template <int W>
 class KeyCodec {
 public:
   explicit KeyCodec(const Board& start) {
     for (int i = 0; i < kCellCount; ++i) {
-      if (contentOf(start.code(i)) == Content::Wall) frame_.setCode(i, start.code(i));
+      if (contentOf(start.code(i)) == Content::Wall) {
+        frame_.setCode(i, start.code(i));
+        walls_ |= bitOf(i);
+      }
       if (start.isTarget(cellAt(i))) frame_.setTarget(cellAt(i));
     }
   }
 
-  // The key of `board`; sets `blocks` to its block cells.
-  StateKey<W> encode(const Board& board, std::uint64_t& blocks) const {
+  // The key of `board`.
+  StateKey<W> encode(const Board& board) const {
     std::uint64_t pieces = 0;
-    pieceCells(board, pieces, blocks);
-    // The codes are gathered in a register and stored word by word: a read-modify-write of the
-    // key's words per piece stalls on the store just made.
+    std::array<std::uint8_t, kCellCount> codes{};
+    for (int i = 0; i < kCellCount; ++i) {
+      const CellCode c = board.code(i);
+      if (contentOf(c) == Content::Block || contentOf(c) == Content::Pusher) {
+        pieces |= bitOf(i);
+        codes[i] = pieceCode(c);
+      }
+    }
+    return pack(pieces, codes);
+  }
+
+  Decoded decode(const StateKey<W>& key) const {
+    Decoded s;
+    s.pieces = key.words[0] & kCellMask;
+    s.occupied = walls_ | s.pieces;
+    int bit = kCellCount;
+    // Two-word keys stream their codes out of one wide register.
+    [[maybe_unused]] Bits stream = 0;
+    if constexpr (W == 2) stream = ((Bits{key.words[1]} << 64) | key.words[0]) >> kCellCount;
+    for (std::uint64_t m = s.pieces; m != 0; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      int code;
+      if constexpr (W == 2) {
+        code = static_cast<int>(stream & 63);
+        stream >>= 6;
+      } else {
+        code = static_cast<int>(get(key, bit));
+      }
+      // Blocks and pushers follow each other unpredictably in cell order: no branches.
+      const bool block = code == 0;
+      const int f = ((code - 1) >> 3) & 3;
+      const int length = block ? 0 : (code - 1) & 7;
+      s.blocks |= std::uint64_t{block} << i;
+      s.loose |= std::uint64_t{length == 0} << i;
+      s.occupied |= armCells(i, f, length);
+      const int list = pick(block, 5, pick(length != 0, Decoded::kArmOut, f));
+      s.lists[list][s.counts[list]++] = PusherSlot{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(code),
+                                                   static_cast<std::uint8_t>(bit),
+                                                   static_cast<std::uint8_t>(s.pusherCount)};
+      s.pusherCount += !block;
+      bit += 6;
+    }
+    return s;
+  }
+
+  // The whole board of `key`: walls, targets, pieces and arm cells.
+  Board board(const StateKey<W>& key) const {
+    const std::array<std::uint8_t, kCellCount> codes = codesOf(key);
+    Board b = frame_;
+    for (std::uint64_t m = key.words[0] & kCellMask; m != 0; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      const int code = codes[i];
+      if (code == 0) {
+        b.setCode(i, static_cast<CellCode>(Content::Block));
+        continue;
+      }
+      const int f = (code - 1) >> 3;
+      const int length = (code - 1) & 7;
+      b.setCode(i, pusherCode(static_cast<Facing>(f), length));
+      for (int n = 1; n <= length; ++n) b.setCode(i + n * kDelta[f], static_cast<CellCode>(Content::Arm));
+    }
+    return b;
+  }
+
+  // The key after `pusher` takes the arm length `armLength` and the piece at `from` slides to
+  // `to` (from == to: nothing slid). Two-word keys are edited in place, wider ones packed anew.
+  [[gnu::always_inline]] static StateKey<W> successor(const StateKey<W>& key, std::uint64_t pieces,
+                                                      PusherSlot pusher, int armLength, int from, int to) {
+    const int code = ((pusher.code - 1) & ~7) + 1 + armLength;
+    if constexpr (W == 2) {
+      return edited(key, pieces, pusher.field, static_cast<unsigned>(code ^ pusher.code), from, to);
+    } else {
+      std::array<std::uint8_t, kCellCount> codes = codesOf(key);
+      codes[pusher.cell] = static_cast<std::uint8_t>(code);
+      codes[to] = codes[from];
+      return pack(pieces ^ bitOf(from) ^ bitOf(to), codes);
+    }
+  }
+
+private:
+  __extension__ using Bits = unsigned __int128;
+
+  static std::uint8_t pieceCode(CellCode c) {
+    if (contentOf(c) != Content::Pusher) return 0;
+    return static_cast<std::uint8_t>(1 + 8 * static_cast<int>(facingOf(c)) + armLengthOf(c));
+  }
+
+  // The codes are gathered in a register and stored word by word: a read-modify-write of the
+  // key's words per piece stalls on the store just made.
+  static StateKey<W> pack(std::uint64_t pieces, const std::array<std::uint8_t, kCellCount>& codes) {
     StateKey<W> key{};
     std::uint64_t word = pieces;
     int fill = kCellCount;
     int w = 0;
     for (std::uint64_t m = pieces; m != 0; m &= m - 1) {
-      const std::uint64_t code = kPieceCodes[board.code(std::countr_zero(m))];
+      const std::uint64_t code = codes[std::countr_zero(m)];
       word |= code << fill;
       fill += 6;
       if (fill >= 64) {
@@ -104,101 +211,32 @@ public:
     return key;
   }
 
-  // Writes the board of `key` into `board` (walls, targets, pieces and arm cells).
-  Occupancy decode(const StateKey<W>& key, Board& board) const {
-    board = frame_;
-    Occupancy cells;
-    int bit = kCellCount;
-    for (std::uint64_t mask = key.words[0] & kCellMask; mask != 0; mask &= mask - 1) {
-      const int i = std::countr_zero(mask);
-      const std::uint64_t piece = get(key, bit);
-      cells.field[i] = static_cast<std::uint8_t>(bit);
-      bit += 6;
-      if (piece == 0) {
-        board.setCode(i, static_cast<CellCode>(Content::Block));
-        cells.blocks |= std::uint64_t{1} << i;
-        continue;
-      }
-      cells.pushers |= std::uint64_t{1} << i;
-      const Facing f = static_cast<Facing>((piece - 1) >> 3);
-      const int length = static_cast<int>((piece - 1) & 7);
-      board.setCode(i, pusherCode(f, length));
-      const int d = indexOf(step(f));  // the step as an index offset
-      for (int n = 1; n <= length; ++n) board.setCode(i + n * d, static_cast<CellCode>(Content::Arm));
-    }
-    return cells;
-  }
-
-  // The key after the tap on the pusher at cell index `pusher` of the state `key` (whose board
-  // is `board`), given the tap's outcome; updates `blocks` when a block was shoved. Two-word keys
-  // are edited in place; wider ones are encoded afresh from the played board.
-  StateKey<W> successor(const StateKey<W>& key, const Board& board, const Occupancy& cells, int pusher,
-                        const TapOutcome& outcome, std::uint64_t& blocks) const {
-    if (outcome.shoved && contentOf(board.code(indexOf(outcome.shoved->from))) == Content::Block)
-      blocks ^= (std::uint64_t{1} << indexOf(outcome.shoved->from)) | (std::uint64_t{1} << indexOf(outcome.shoved->to));
-    if constexpr (W == 2) {
-      return edited(key, board, cells, pusher, outcome);
-    } else {
-      Board next = board;
-      applyTap(next, Tap{cellAt(pusher)});
-      std::uint64_t unused = 0;
-      return encode(next, unused);
-    }
-  }
-
-private:
-  __extension__ using Bits = unsigned __int128;
-
-  // The pusher's code takes its new arm length; a shoved piece's code leaves its rank in the
-  // cell order and enters at the rank of its landing cell.
-  static StateKey<2> edited(const StateKey<2>& key, const Board& board, const Occupancy& cells, int pusher,
-                            const TapOutcome& outcome) {
+  // The pusher's code (at bit `at`) changes by `change`; a slid piece's code leaves its rank in
+  // the cell order and enters at the rank of its landing cell.
+  [[gnu::always_inline]] static StateKey<2> edited(const StateKey<2>& key, std::uint64_t pieces, int at,
+                                                   unsigned change, int from, int to) {
     Bits k = (Bits{key.words[1]} << 64) | key.words[0];
-    const Facing f = facingOf(board.code(pusher));
-    const int at = cells.field[pusher];
-    const Bits code = 1 + 8 * static_cast<unsigned>(f) + static_cast<unsigned>(outcome.armLength);
-    k = (k & ~(Bits{63} << at)) | (code << at);
-    if (outcome.shoved) {
-      const int from = indexOf(outcome.shoved->from);
-      const int to = indexOf(outcome.shoved->to);
-      const int out = cells.field[from];
+    k ^= Bits{change} << at;
+    if (from != to) [[unlikely]] {
+      const int out = kCellCount + 6 * bitCount(pieces & (bitOf(from) - 1));
       const Bits moved = (k >> out) & 63;
       k = (k & ((Bits{1} << out) - 1)) | ((k >> (out + 6)) << out);
-      const std::uint64_t rest = key.words[0] & kCellMask & ~(std::uint64_t{1} << from);
-      const int in = kCellCount + 6 * bitCount(rest & ((std::uint64_t{1} << to) - 1));
+      const std::uint64_t rest = pieces & ~bitOf(from);
+      const int in = kCellCount + 6 * bitCount(rest & (bitOf(to) - 1));
       const Bits below = (Bits{1} << in) - 1;
       k = (k & below) | (moved << in) | ((k & ~below) << 6);
-      k ^= Bits{(std::uint64_t{1} << from) | (std::uint64_t{1} << to)};
+      k ^= Bits{bitOf(from) | bitOf(to)};
     }
     return StateKey<2>{{static_cast<std::uint64_t>(k), static_cast<std::uint64_t>(k >> 64)}};
   }
 
-  // The 6-bit code of a cell byte that holds a block or a pusher.
-  static constexpr std::array<std::uint8_t, 256> kPieceCodes = [] {
-    std::array<std::uint8_t, 256> codes{};
-    for (int c = 0; c < 256; ++c)
-      if (contentOf(static_cast<CellCode>(c)) == Content::Pusher)
-        codes[c] = static_cast<std::uint8_t>(1 + 8 * static_cast<int>(facingOf(static_cast<CellCode>(c))) +
-                                             armLengthOf(static_cast<CellCode>(c)));
+  // The piece code of every piece cell of `key`.
+  static std::array<std::uint8_t, kCellCount> codesOf(const StateKey<W>& key) {
+    std::array<std::uint8_t, kCellCount> codes{};
+    int bit = kCellCount;
+    for (std::uint64_t m = key.words[0] & kCellMask; m != 0; m &= m - 1, bit += 6)
+      codes[std::countr_zero(m)] = static_cast<std::uint8_t>(get(key, bit));
     return codes;
-  }();
-
-  // Cells holding a block or a pusher, and those holding a block, eight cells at a time: a piece
-  // byte has content 2 or 3 (bits 1-2 read 01), a pusher's has bit 0 set as well.
-  static void pieceCells(const Board& board, std::uint64_t& pieces, std::uint64_t& blocks) {
-    static_assert(std::endian::native == std::endian::little && kCellCount % 8 == 0);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    constexpr std::uint64_t kGather = 0x0002040810204081ull;  // bit 8k + 7 to bit 56 + k
-    pieces = blocks = 0;
-    for (int j = 0; j < kCellCount / 8; ++j) {
-      std::uint64_t w;
-      std::memcpy(&w, board.codes().data() + 8 * j, 8);
-      const std::uint64_t t = (w & (kOnes * 6)) ^ (kOnes * 2);  // zero bytes: pieces
-      const std::uint64_t piece = (t - kOnes) & ~t & kHigh;
-      const std::uint64_t block = piece & ~(w << 7);
-      pieces |= ((piece * kGather) >> 56) << (8 * j);
-      blocks |= ((block * kGather) >> 56) << (8 * j);
-    }
   }
 
   static std::uint64_t get(const StateKey<W>& key, int bit) {
@@ -208,6 +246,7 @@ private:
   }
 
   Board frame_;  // walls and targets only
+  std::uint64_t walls_ = 0;
 };
 
 }  // namespace rules::search

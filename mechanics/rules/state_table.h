@@ -1,8 +1,11 @@
 // The solver's store of states: every distinct state met, in the order met (which is breadth-first
 // order), with the index of the state it was reached from and the cell tapped to reach it; and an
 // open-addressing hash set of the same keys, which answers "seen before?" with one memory access.
+// A table is emptied and reused by the next search, keeping its memory.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +18,37 @@ class StateTable {
 public:
   static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
 
-  explicit StateTable(bool keepPaths) : keepPaths_(keepPaths) { resize(std::size_t{1} << 12); }
+  StateTable() { slots_.assign(kFirstSlots, kEmpty); shift_ = 64 - std::countr_zero(kFirstSlots); }
+
+  // Empties the table for a new search, which records parents and taps when `keepPaths`. A hash
+  // set much larger than what the last search used is emptied slot by slot, from its keys.
+  void reset(bool keepPaths) {
+    keepPaths_ = keepPaths;
+    if (keys_.size() * 8 < slots_.size()) {
+      // Slots already freed may lie on a later key's probe run, so each is looked for by value.
+      const std::size_t mask = slots_.size() - 1;
+      for (const StateKey<W>& key : keys_) {
+        std::size_t at = key.hash() >> shift_;
+        while (!(slots_[at] == key)) at = (at + 1) & mask;
+        slots_[at] = kEmpty;
+      }
+    } else {
+      std::fill(slots_.begin(), slots_.end(), kEmpty);
+    }
+    keys_.clear();
+    parents_.clear();
+    tapCells_.clear();
+  }
+
+  // Lets go of the memory of a table grown past 64 MiB of hash set; keeps a smaller one.
+  void trim() {
+    if (slots_.size() * sizeof(StateKey<W>) <= kKeptBytes) return;
+    std::vector<StateKey<W>>().swap(keys_);
+    std::vector<std::uint32_t>().swap(parents_);
+    std::vector<std::uint8_t>().swap(tapCells_);
+    std::vector<StateKey<W>>(kFirstSlots, kEmpty).swap(slots_);
+    shift_ = 64 - std::countr_zero(kFirstSlots);
+  }
 
   std::size_t size() const { return keys_.size(); }
   const StateKey<W>& key(std::size_t i) const { return keys_[i]; }
@@ -27,24 +60,30 @@ public:
 
   // Adds the state unless it is known; true when it was new. `hash` is key.hash().
   bool insert(const StateKey<W>& key, std::uint64_t hash, std::uint32_t parent, int tapCell) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash >> shift_;; at = (at + 1) & mask) {
-      StateKey<W>& slot = slots_[at];
-      if (slot == key) return false;
-      if (slot == kEmpty) {
-        slot = key;
-        keys_.push_back(key);
-        if (keepPaths_) {
-          parents_.push_back(parent);
-          tapCells_.push_back(static_cast<std::uint8_t>(tapCell));
-        }
-        if (keys_.size() * 2 > slots_.size()) resize(slots_.size() * 2);
-        return true;
+    StateKey<W>& slot = slots_[find(key, hash)];
+    if (slot == key) return false;
+    // The lists first, undone if one cannot grow: every key listed is in the hash set, which
+    // reset() relies on.
+    keys_.push_back(key);
+    if (keepPaths_) {
+      try {
+        parents_.push_back(parent);
+        tapCells_.push_back(static_cast<std::uint8_t>(tapCell));
+      } catch (...) {
+        keys_.pop_back();
+        parents_.resize(keys_.size());
+        throw;
       }
     }
+    slot = key;
+    if (keys_.size() * 2 > slots_.size()) grow();
+    return true;
   }
 
 private:
+  static constexpr std::size_t kFirstSlots = std::size_t{1} << 16;
+  static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
   // All ones: its piece codes (63) name no piece, so no state has this key.
   static constexpr StateKey<W> kEmpty = [] {
     StateKey<W> k{};
@@ -52,18 +91,21 @@ private:
     return k;
   }();
 
-  void resize(std::size_t slots) {
-    slots_.assign(slots, kEmpty);
-    shift_ = 64 - std::countr_zero(slots);
-    const std::size_t mask = slots - 1;
-    for (const StateKey<W>& key : keys_) {
-      std::size_t at = key.hash() >> shift_;
-      while (!(slots_[at] == kEmpty)) at = (at + 1) & mask;
-      slots_[at] = key;
-    }
+  // The slot holding `key`, or the free slot where it belongs.
+  std::size_t find(const StateKey<W>& key, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash >> shift_;
+    while (!(slots_[at] == key) && !(slots_[at] == kEmpty)) at = (at + 1) & mask;
+    return at;
   }
 
-  bool keepPaths_;
+  void grow() {
+    slots_.assign(slots_.size() * 2, kEmpty);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    for (const StateKey<W>& key : keys_) slots_[find(key, key.hash())] = key;
+  }
+
+  bool keepPaths_ = false;
   std::vector<StateKey<W>> keys_;  // in the order met
   std::vector<std::uint32_t> parents_;
   std::vector<std::uint8_t> tapCells_;

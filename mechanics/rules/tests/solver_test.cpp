@@ -225,5 +225,54 @@ TEST(Solver, StartsFromABoardWithArmsOut) {
   expectWinningReplay(board, result.taps);
 }
 
+// --- tables kept from one search to the next
+
+TEST(Solver, AReusedSolverAnswersAsAFreshOne) {
+  // A large space first leaves a hash set many times what the small searches after it use; they
+  // must not see each other's states, whether the set is emptied slot by slot or wholly.
+  const Board large = parsePicture(R"(. . T . . .
+                                      . . . . . .
+                                      v . . . v .
+                                      > . T v . @
+                                      . . @ . . .
+                                      . > . . . .
+                                      . . . ^ . .
+                                      . . ^ . . .)");
+  Solver reused;
+  EXPECT_EQ(reused.explore(large).states, Solver().explore(large).states);
+  std::mt19937 rng(5);
+  for (int n = 0; n < 40; ++n) {
+    Board board = randomBoard(rng, 1 + n % 3, 2 + n % 4);
+    board.setTarget(cellAt(std::uniform_int_distribution<int>(0, kCellCount - 1)(rng)));
+    SCOPED_TRACE(picture(board));
+    Solver fresh;
+    const SolveResult a = reused.solve(board);
+    const SolveResult b = fresh.solve(board);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(tapsText(a.taps), tapsText(b.taps));
+    EXPECT_EQ(a.statesSeen, b.statesSeen);
+    EXPECT_EQ(reused.explore(board).states, fresh.explore(board).states);
+    if (n % 10 == 0) {
+      EXPECT_EQ(reused.explore(large).states, fresh.explore(large).states);
+    }
+  }
+}
+
+TEST(Solver, AVisitorMayStartSearchesOfItsOwn) {
+  // Each state of a space is solved from inside the walk over it, on the same thread; the walk
+  // and the answers are those of searches made one after the other.
+  const Board board = parsePicture(kPuzzles[3].board);
+  std::vector<Board> states;
+  std::vector<std::string> inner;
+  const Exploration e = explore(board, {}, [&](const Board& state, int) {
+    states.push_back(state);
+    inner.push_back(tapsText(solve(state).taps));
+  });
+  EXPECT_EQ(e.states, explore(board).states);
+  ASSERT_EQ(inner.size(), e.states);
+  EXPECT_EQ(inner.front(), kPuzzles[3].solution);
+  for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(inner[i], tapsText(solve(states[i]).taps)) << picture(states[i]);
+}
+
 }  // namespace
 }  // namespace rules
