@@ -158,8 +158,11 @@ void buildStartScene(engine::Engine& e) {
   GameObject& notice = panel(e, canvas, "PanelUpdate", "", {880.0f, 780.0f});
   auto& popup = e.createObject("UpdatePopup").addComponent<UpdatePopup>();
   UpdatePopup* p = &popup;
+  // Sized for the longest texts the notice takes (services/notice_text.h): two title lines, seven
+  // body lines.
   popup.title = notice.findChild("Title")->getComponent<engine::Text>();
-  popup.content = &label(e, notice, "Content", "", {0.0f, 110.0f}, {780.0f, 240.0f}, 44.0f, kPaper,
+  popup.title->fontSize = 46.0f;
+  popup.content = &label(e, notice, "Content", "", {0.0f, 90.0f}, {780.0f, 300.0f}, 38.0f, kPaper,
                          engine::Alignment::UpperLeft);
   popup.panelupdate = &notice;
   button(e, notice, "btnUpdate", "Update", {0.0f, -150.0f}, {600.0f, 120.0f}, [p] { p->OnClicUpDate(); },

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/text.h"
+#include "services/notice_text.h"
 #include "services/platform/http_fetch.h"
 #include "services/platform/link_opener.h"
 #include "services/platform/service_platform.h"
@@ -87,8 +88,11 @@ engine::Routine UpdatePopup::GetDataInternet() {
   const auto& version = document.at("version");
   const std::int32_t remote = GetNumbleOnStringVS(version.at("name").get<std::string>());
   if (remote > GetNumbleOnStringVS(runningVersion) && remote > engine().store().getInt(kSkipKey, 0)) {
-    if (title) title->text = version.at("title").get<std::string>();
-    if (content) content->text = version.at("content").get<std::string>();
+    const auto text = [&version](const char* key, std::size_t chars, std::size_t lines) {
+      return services::fitNoticeText(version.at(key).get<std::string>(), chars, lines);
+    };
+    if (title) title->text = text("title", services::kNoticeTitleChars, 2);
+    if (content) content->text = text("content", services::kNoticeBodyChars, services::kNoticeBodyLines);
     _linkUpdate = version.at("linkUpdate").get<std::string>();
     startRoutine(UpdateVs());
   }

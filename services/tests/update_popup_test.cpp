@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/text.h"
+#include "services/notice_text.h"
 #include "services/platform/http_fetch.h"
 #include "services/platform/link_opener.h"
 #include "services/tests/loopback_server.h"
@@ -28,9 +29,10 @@ std::string testName(std::string text) {
   return text;
 }
 
-std::string document(const std::string& name, const std::string& link = "https://example.org/get") {
-  return R"({"idadmod":{"baner":"ban-1","banerfull":"full-1"},"version":{"name":")" + name +
-         R"(","title":"New version","content":"Faster pushers","linkUpdate":")" + link + R"("}})";
+std::string document(const std::string& name, const std::string& link = "https://example.org/get",
+                     const std::string& title = "New version", const std::string& content = "Faster pushers") {
+  return R"({"idadmod":{"baner":"ban-1","banerfull":"full-1"},"version":{"name":")" + name + R"(","title":")" +
+         title + R"(","content":")" + content + R"(","linkUpdate":")" + link + R"("}})";
 }
 
 class UpdatePopupTest : public ::testing::Test {
@@ -148,6 +150,17 @@ TEST_F(UpdatePopupTest, TheNoticeIsFilledAndShownOneSecondAfterTheDocumentArrive
   EXPECT_FALSE(shown(popup));
   for (int i = 0; i < 10; ++i) engine.tick(0.02f);
   EXPECT_TRUE(shown(popup));
+}
+
+// A title of 300 characters and a body of 60 KB (under the fetch's 64 KB cap) reach the panel cut
+// to its size.
+TEST_F(UpdatePopupTest, OversizedTextsAreCutToThePanel) {
+  body = document("1.0.6", "https://example.org/get", std::string(300, 'T'), std::string(60000, 'b'));
+  UpdatePopup& popup = open("1.0.5");
+  popup.limits.maxBodyBytes = services::HttpLimits{}.maxBodyBytes;  // the game's own cap
+  settle(popup, 0.0f);
+  EXPECT_EQ(popup.title->text, std::string(services::kNoticeTitleChars, 'T') + "\u2026");
+  EXPECT_EQ(popup.content->text, std::string(services::kNoticeBodyChars, 'b') + "\u2026");
 }
 
 TEST_F(UpdatePopupTest, FirstStartSeedsSkipvsWithTheRunningVersionBeforeAnyFetch) {
