@@ -272,6 +272,8 @@ void GameController::CheckListTarget() {
   }
   isWin = true;
   StorageLocal& s = store();
+  // The win itself opens the next puzzle, so that leaving by the back key or Home keeps it open.
+  s.setLockLevelinMode(s.NameMode, _LoadText->level + 1, 1);
   if (s.getOffSound() == 0) engine().sound().play("ovation");
   setText(txtBestRecoredOk, std::to_string(s.GetRecordInMap(s.NameMode, _LoadText->level)) + "  MOVES");
   for (engine::Image* star : StarOK)
@@ -338,6 +340,7 @@ void GameController::btnConfirmClick(int gold) {
 
 void GameController::NotNeedCheckTowin() {
   StorageLocal& s = store();
+  s.setLockLevelinMode(s.NameMode, _LoadText->level + 1, 1);  // as a win does
   if (s.getOffSound() == 0) engine().sound().play("ovation");
   s.setMoves(0);
   setText(txtBestRecoredOk, std::to_string(s.GetRecordInMap(s.NameMode, _LoadText->level)) + "  MOVES");

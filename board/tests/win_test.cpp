@@ -152,6 +152,41 @@ TEST_F(WinTest, ARelaxedWinShowsThePanelAndStoresNothing) {
   EXPECT_EQ(loader().level, 2);
 }
 
+// The win (or the paid skip) opens the next puzzle at once, in both modes: leaving the win panel by
+// the back key or Home does not lose it.
+TEST_F(WinTest, AWinOrASkipUnlocksTheNextPuzzleBeforeOkIsPressed) {
+  const struct {
+    const char* what;
+    bool challenge;
+    bool skip;
+    bool home;
+  } cases[] = {{"challenge win, back key", true, false, false}, {"relaxed win, Home", false, false, true},
+               {"challenge skip, Home", true, true, true},      {"relaxed skip, back key", false, true, false}};
+  int puzzle = 1;  // each case on a puzzle of its own, the one after it still locked
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    serve("Beginner", puzzle, oneTapWin(3));
+    open({.puzzle = puzzle, .challenge = c.challenge});
+    ASSERT_EQ(store().getLockLevelInMode("Beginner", puzzle + 1), 0);
+    if (c.skip) {
+      store().AddGold(board::kSkipPrice);
+      ASSERT_TRUE(click("btnPassit"));
+      ASSERT_TRUE(click("Passitpanel/btnConfirm"));
+    } else {
+      winIn(1);
+    }
+    ASSERT_TRUE(shown(controller().WinPanel));
+    if (c.home) {
+      ASSERT_TRUE(click("btnHome"));
+    } else {
+      holdBack();
+    }
+    EXPECT_NE(engine.activeScene(), "GameScene");
+    EXPECT_EQ(store().getLockLevelInMode("Beginner", puzzle + 1), 1);
+    puzzle += 2;
+  }
+}
+
 TEST_F(WinTest, WithSoundOffAWinIsSilent) {
   store().setOffSound(1);
   serve("Beginner", 1, oneTapWin(3));
@@ -194,7 +229,7 @@ TEST_P(StarFill, FillsTheEarnedStarsOneAfterTheOtherInTenthsAndPausesWithPlay) {
     before = now;
   };
   for (int i = 0; i < 4; ++i) step("playing");
-  ASSERT_TRUE(click("btnPassit"));  // the skip panel pauses play
+  controller().btnPassitClick();  // the skip panel pauses play (its control gave way to next: the win opened it)
   before = fills();
   for (int i = 0; i < 10; ++i) {
     frame();
