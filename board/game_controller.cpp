@@ -286,6 +286,8 @@ void GameController::CheckListTarget() {
     // reward paid without its solved mark would be paid again by the next win.
     engine::StoreBatch batch(engine().store());
     recordChallengeWin(stars, true);
+  } else {
+    setText(txtMoveOk, std::to_string(s.Moves()) + " MOVES");  // the one figure relaxed mode shows
   }
   show(StarPartical, true);
   show(WinPanel, true);
@@ -349,6 +351,7 @@ void GameController::NotNeedCheckTowin() {
   engine::StoreBatch batch(engine().store());
   // A skip pays for the win, not for the record: the best move count stays as it was.
   if (s.isChalengerMode) recordChallengeWin(3, false);
+  else setText(txtMoveOk, "0 MOVES");
   int solved = 0;
   for (int l = 1; l <= _LoadText->level; ++l)
     if (s.isSoldedInOneLevel(s.NameMode, l)) ++solved;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/challenge_only.h"
 #include "board/fate_out.h"
 #include "board/game_controller.h"
 #include "board/load_text_file.h"
@@ -116,6 +117,13 @@ GameObject& button(engine::Engine& e, GameObject& parent, std::string name, std:
   return o;
 }
 
+// Hides the component's object in relaxed mode, which has no record, budget, stars or gold.
+template <class T>
+T& challengeOnly(T& display) {
+  display.gameObject().template addComponent<ChallengeOnly>();
+  return display;
+}
+
 // Colours a button's or panel's face.
 GameObject& paint(GameObject& o, engine::Color color) {
   if (auto* face = o.getComponent<engine::Image>()) face->color = color;
@@ -193,15 +201,18 @@ void buildGameScene(engine::Engine& e) {
   gc.txtLevel = label(e, canvas, "txtLevel", "", 0.0f, 800.0f, 600.0f, 60.0f, 44.0f);
   gc.txtMoves = label(e, canvas, "txtMoves", "Moves:0", -300.0f, 710.0f, 400.0f, 60.0f, 40.0f);
   gc.txtRecord = label(e, canvas, "txtRecord", "Best:0", 300.0f, 710.0f, 400.0f, 60.0f, 40.0f);
+  challengeOnly(*gc.txtRecord);
   gc.txtNamelevel->bold = true;
   gc.txtLevel->color = look::kSoftText;
   auto& budget = e.createObject("Budget", &canvas).addComponent<BudgetLabel>();
   budget.label = label(e, canvas, "txtBudget", "Budget:0", 0.0f, 710.0f, 240.0f, 60.0f, 40.0f);
   budget.label->color = look::kSoftText;
+  challengeOnly(*budget.label);
   for (int i = 0; i < 3; ++i) {
     gc.Stars.push_back(image(e, canvas, "Star" + std::to_string(i + 1), -90.0f + 90.0f * static_cast<float>(i), 630.0f,
                              70.0f, 70.0f, engine::Color::black()));
     gc.Stars.back()->sprite = "star";
+    challengeOnly(*gc.Stars.back());
   }
   GameObject& goldBox = uiObject(e, canvas, "Gold", 380.0f, 880.0f, 260.0f, 70.0f);
   image(e, goldBox, "Coin", -95.0f, 0.0f, 54.0f, 54.0f)->sprite = "coin";
@@ -232,14 +243,15 @@ void buildGameScene(engine::Engine& e) {
                                 200.0f, 180.0f, 180.0f);
     star->sprite = "star";
     star->setFillAmount(0.0f);
+    challengeOnly(*star);
     gc.StarOK.push_back(star);
   }
   label(e, win, "MovesCaption", "Moves", -200.0f, 20.0f, 360.0f, 60.0f, 40.0f);
   gc.txtMoveOk = label(e, win, "txtMoveOk", "", 200.0f, 20.0f, 360.0f, 60.0f, 40.0f);
-  label(e, win, "BestCaption", "Best", -200.0f, -70.0f, 360.0f, 60.0f, 40.0f);
-  gc.txtBestRecoredOk = label(e, win, "txtBestRecoredOk", "", 200.0f, -70.0f, 360.0f, 60.0f, 40.0f);
-  label(e, win, "GoldCaption", "Gold", -200.0f, -160.0f, 360.0f, 60.0f, 40.0f);
-  gc.txtGold = label(e, win, "txtGold", "", 200.0f, -160.0f, 360.0f, 60.0f, 40.0f);
+  challengeOnly(*label(e, win, "BestCaption", "Best", -200.0f, -70.0f, 360.0f, 60.0f, 40.0f));
+  gc.txtBestRecoredOk = &challengeOnly(*label(e, win, "txtBestRecoredOk", "", 200.0f, -70.0f, 360.0f, 60.0f, 40.0f));
+  challengeOnly(*label(e, win, "GoldCaption", "Gold", -200.0f, -160.0f, 360.0f, 60.0f, 40.0f));
+  gc.txtGold = &challengeOnly(*label(e, win, "txtGold", "", 200.0f, -160.0f, 360.0f, 60.0f, 40.0f));
   dialogDefault(win, paint(button(e, win, "btnOK", "OK", 0.0f, -360.0f, [c] { c->OKClick(); }), look::kGo));
   gc.StarPartical = &uiObject(e, canvas, "StarPartical", 0.0f, 300.0f, 900.0f, 400.0f);
   gc.StarPartical->setActive(false);

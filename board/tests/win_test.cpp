@@ -141,8 +141,13 @@ TEST_F(WinTest, ARelaxedWinShowsThePanelAndStoresNothing) {
   EXPECT_TRUE(shown(gc.StarPartical));
   EXPECT_EQ(sounds().count("ovation"), 1);
   EXPECT_EQ(gc.txtBestRecoredOk->text, "4  MOVES");
-  EXPECT_EQ(gc.txtMoveOk->text, "");
+  EXPECT_EQ(gc.txtMoveOk->text, "2 MOVES");
   EXPECT_EQ(gc.txtGold->text, "");
+  // The panel shows what relaxed mode has: the moves, no stars, record or gold; nor does the bar.
+  for (const char* part : {"WinPanel/StarOK1", "WinPanel/StarOK3", "WinPanel/BestCaption", "WinPanel/txtBestRecoredOk",
+                           "WinPanel/GoldCaption", "WinPanel/txtGold", "txtRecord", "txtBudget", "Star1", "Star3"})
+    EXPECT_FALSE(shown(engine.findObject("Canvas")->find(part))) << part;
+  EXPECT_TRUE(shown(engine.findObject("Canvas")->find("WinPanel/txtMoveOk")));
   for (const char* key : {"Beginner_1level_Star", "Beginner_1_status", "Beginner_1_Relax_status", "Beginner_Star", "Gold"})
     EXPECT_FALSE(engine.store().hasKey(key)) << key;
   EXPECT_EQ(store().GetRecordInMap("Beginner", 1), 4);
