@@ -11,6 +11,7 @@
 #include "board/game_scene.h"
 #include "board/piece_templates.h"
 #include "engine/engine.h"
+#include "app/game_looks.h"
 #include "engine/frontend/frontend.h"
 #include "engine/log.h"
 #include "engine/store/data_folder.h"
@@ -125,52 +126,6 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-// --- the look of the UI pictures and of the pushers' animation states
-
-void registerLooks(engine::frontend::Frontend& f) {
-  using engine::frontend::Picture;
-  using engine::frontend::ShapeKind;
-  using engine::frontend::StateLooks;
-  const auto rounded = [](float radius) {
-    Picture p;
-    p.shape = ShapeKind::RoundedRect;
-    p.cornerRadius = radius;
-    return p;
-  };
-  auto& book = f.pictures();
-  book.add("button", rounded(28.0f));
-  book.add("bar", rounded(36.0f));
-  book.add("pill", rounded(30.0f));
-  Picture panel = rounded(44.0f);
-  panel.modal = true;
-  panel.edgeColor = {1.0f, 1.0f, 1.0f, 0.08f};
-  panel.edgeWidth = 3.0f;
-  book.add("panel", panel);
-  Picture star;
-  star.shape = ShapeKind::Star;
-  star.tint = {1.0f, 0.8f, 0.22f, 1.0f};
-  star.edgeColor = {1.0f, 1.0f, 1.0f, 0.3f};
-  star.edgeWidth = 3.0f;
-  book.add("star", star);
-  Picture coin;
-  coin.shape = ShapeKind::Circle;
-  coin.tint = {1.0f, 0.78f, 0.2f, 1.0f};
-  coin.edgeColor = {0.8f, 0.52f, 0.08f, 1.0f};
-  coin.edgeWidth = 6.0f;
-  book.add("coin", coin);
-  for (const char* setting : {"sound", "vibration", "animation"}) {
-    Picture on = rounded(28.0f), off = rounded(28.0f);
-    on.tint = {0.2f, 0.72f, 0.42f, 1.0f};
-    off.tint = {0.36f, 0.4f, 0.47f, 1.0f};
-    book.add(std::string(setting) + "_on", on);
-    book.add(std::string(setting) + "_off", off);
-  }
-  // A pusher swells and wobbles as its arm shoots out and stays a little larger while it is out;
-  // it dips as the arm is called back.
-  f.looks().set("rotate", StateLooks::kick(1.14f, 1.05f, 0.09f, 0.12f, 0.35f));
-  f.looks().set("return", StateLooks::kick(0.88f, 1.0f, 0.08f, -0.08f, 0.15f));
-}
-
 // The advertising network, purchase package, analytics and update settings of this run. Settings
 // that cannot be read leave the services silent (no advertisement, no shop, no events), with a
 // log line; the game itself plays on.
@@ -218,7 +173,7 @@ int runGame(const Options& options) {
   engine::frontend::FrontendOptions frontendOptions = options.frontend;
   if (frontendOptions.captureDir.empty()) frontendOptions.captureDir = dataDir / "captures";
   engine::frontend::Frontend frontend(e, frontendOptions);
-  registerLooks(frontend);
+  app::registerLooks(frontend.pictures(), frontend.looks());
 
   e.loadSceneNow("StartScene");
   if (!options.captureFrames.empty()) {

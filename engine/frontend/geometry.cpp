@@ -114,6 +114,9 @@ std::vector<Vec2> shapeOutline(ShapeKind shape, Vec2 size, float cornerRadius, i
     }
     case ShapeKind::Triangle:
       return {{h.x, 0.0f}, {-h.x, h.y}, {-h.x, -h.y}};
+    case ShapeKind::Padlock:
+    case ShapeKind::Check:
+      return shapeOutline(ShapeKind::Rect, size);
     case ShapeKind::Star:
       for (int k = 0; k < 10; ++k) {
         const float t = -0.5f * kPi + kPi * static_cast<float>(k) / 5.0f;
@@ -219,6 +222,35 @@ float area(const Triangles& triangles) {
     s += ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
   }
   return s;
+}
+
+void symbolTriangles(Triangles& out, ShapeKind shape, Vec2 centre, Vec2 size, Color color) {
+  const float side = std::min(size.x, size.y);
+  const auto at = [&](float x, float y) { return centre + Vec2{x, y} * side; };  // in units of the side
+  const float feather = std::max(0.5f, side * 0.02f);
+  if (shape == ShapeKind::Padlock) {
+    // The shackle: a rounded loop whose lower half the body covers.
+    std::vector<Vec2> loop = shapeOutline(ShapeKind::RoundedRect, Vec2{0.5f, 0.62f} * side, 0.25f * side, 6);
+    for (Vec2& p : loop) p = p + at(0.0f, -0.16f);
+    strokePolygon(out, loop, 0.12f * side, color, feather);
+    std::vector<Vec2> body = shapeOutline(ShapeKind::RoundedRect, Vec2{0.8f, 0.52f} * side, 0.08f * side, 4);
+    for (Vec2& p : body) p = p + at(0.0f, 0.22f);
+    fillPolygon(out, body, {color}, feather);
+    const Color hole{color.r * 0.25f, color.g * 0.25f, color.b * 0.25f, color.a};
+    std::vector<Vec2> keyhole = shapeOutline(ShapeKind::Circle, Vec2{0.14f, 0.14f} * side, 0.0f, 3);
+    for (Vec2& p : keyhole) p = p + at(0.0f, 0.2f);
+    fillPolygon(out, keyhole, {hole}, feather);
+  } else if (shape == ShapeKind::Check) {
+    // Two strokes, each a quad: the short one down to the corner, the long one up and right.
+    const auto stroke = [&](Vec2 a, Vec2 b) {
+      const Vec2 d = b - a;
+      const Vec2 n = Vec2{-d.y, d.x} * (0.09f * side / std::max(d.length(), 1e-6f));
+      fillPolygon(out, {a + n, b + n, b - n, a - n}, {color}, feather);
+    };
+    const Vec2 corner = at(-0.1f, 0.25f);
+    stroke(at(-0.38f, -0.02f), corner + Vec2{0.04f, 0.04f} * side);
+    stroke(corner, at(0.4f, -0.3f));
+  }
 }
 
 }  // namespace engine::frontend

@@ -19,7 +19,9 @@ struct Vertex {
 };
 using Triangles = std::vector<Vertex>;
 
-enum class ShapeKind { Rect, RoundedRect, Circle, Triangle, Star };
+// Padlock and Check are symbols drawn from several parts (symbolTriangles); their outline is the
+// box around them.
+enum class ShapeKind { Rect, RoundedRect, Circle, Triangle, Star, Padlock, Check };
 
 // The closed outline of a shape of `size` centred on the origin, as points around it. Triangle
 // points along +x; Star is five-pointed with its top point up (-y). `cornerRadius` (pixels) is used
@@ -31,6 +33,10 @@ int segmentsFor(float radius);
 // Fills a polygon that is star-shaped about its centroid (every convex shape is). `colors` holds one
 // colour for all points or one per point. A `feather` above 0 adds a band of that many pixels
 // outside the edge that fades to transparent, which smooths the edge.
+// A symbol of `size` centred on `centre` (y down) in `color`: a padlock (a body with a keyhole
+// and a shackle) or a check mark (two strokes). Other shapes draw nothing here.
+void symbolTriangles(Triangles& out, ShapeKind shape, Vec2 centre, Vec2 size, Color color);
+
 void fillPolygon(Triangles& out, const std::vector<Vec2>& points, const std::vector<Color>& colors, float feather);
 // Fills only a band `width` pixels wide inside the polygon's edge (a ring, a frame).
 void strokePolygon(Triangles& out, const std::vector<Vec2>& points, float width, Color color, float feather);

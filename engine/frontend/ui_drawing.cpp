@@ -35,8 +35,13 @@ void imageTriangles(Triangles& out, const Image& image, const Picture& picture, 
     const Vec2 lo = canvas.min, hi = canvas.max();
     fillPolygon(out, {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, {dim}, 0.0f);
   }
-  const std::vector<Vec2> points = placed(picture, box, unit);
   const Color color = multiply(multiply(picture.tint, image.color), tint);
+  if (picture.shape == ShapeKind::Padlock || picture.shape == ShapeKind::Check) {
+    const Vec2 size = box.size - box.size * (2.0f * picture.inset);
+    if (color.a > 0.0f) symbolTriangles(out, picture.shape, box.center(), size, color);
+    return;
+  }
+  const std::vector<Vec2> points = placed(picture, box, unit);
   if (color.a > 0.0f && image.fillAmount() > 0.0f) {
     Triangles body;
     fillPolygon(body, points, {color}, kFeather);

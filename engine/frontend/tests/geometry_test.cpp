@@ -124,3 +124,52 @@ TEST(Shapes, AStrokeCoversOnlyABandInsideTheEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// True when `p` lies inside a solid (fully opaque) triangle of `t`; `color` gets the colour of the
+// last such triangle, the one drawn on top.
+bool solidAt(const Triangles& t, Vec2 p, Color* color = nullptr) {
+  bool found = false;
+  const auto cross = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+    const Vertex &a = t[i], &b = t[i + 1], &c = t[i + 2];
+    if (a.color.a < 1.0f || b.color.a < 1.0f || c.color.a < 1.0f) continue;
+    const float d1 = cross(a.position, b.position, p), d2 = cross(b.position, c.position, p),
+                d3 = cross(c.position, a.position, p);
+    if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) {
+      if (color) *color = a.color;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The lock and the solved mark are drawn as what they mean, not as squares: the padlock's shackle
+// is open inside and its body has a keyhole; the check mark leaves its corners bare.
+TEST(Symbols, APadlockAndACheckMarkAreTheirShapesNotSquares) {
+  const Color green{0.2f, 0.7f, 0.35f, 1.0f};
+  Triangles lock;
+  symbolTriangles(lock, ShapeKind::Padlock, {0, 0}, {100, 100}, green);
+  Color seen;
+  EXPECT_TRUE(solidAt(lock, {-30, 30}, &seen)) << "no body";
+  EXPECT_NEAR(seen.g, green.g, 1e-4f);
+  EXPECT_TRUE(solidAt(lock, {0, -44})) << "no shackle over the body";
+  EXPECT_FALSE(solidAt(lock, {0, -20})) << "the shackle is filled in";
+  EXPECT_FALSE(solidAt(lock, {-45, -45})) << "the corner is filled: a square";
+  ASSERT_TRUE(solidAt(lock, {0, 20}, &seen));
+  EXPECT_LT(seen.g, green.g * 0.5f) << "no keyhole";
+
+  Triangles check;
+  symbolTriangles(check, ShapeKind::Check, {0, 0}, {100, 100}, green);
+  EXPECT_TRUE(solidAt(check, {-25, 11})) << "no short stroke";
+  EXPECT_TRUE(solidAt(check, {15, -2})) << "no long stroke";
+  for (Vec2 bare : {Vec2{-40, -40}, Vec2{40, 40}, Vec2{-40, 40}, Vec2{-10, -20}})
+    EXPECT_FALSE(solidAt(check, bare)) << bare.x << "," << bare.y;
+
+  Triangles none;
+  symbolTriangles(none, ShapeKind::Rect, {0, 0}, {100, 100}, green);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
