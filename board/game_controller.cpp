@@ -272,7 +272,11 @@ void GameController::CheckListTarget() {
   }
   isWin = true;
   StorageLocal& s = store();
-  // The win itself opens the next puzzle, so that leaving by the back key or Home keeps it open.
+  // The win's writes reach the file together or not at all: the next puzzle's unlock (the win
+  // itself opens it, so that leaving by the back key or Home keeps it open) and, in challenge mode,
+  // stars, reward, totals, solved mark and record (a reward paid without its solved mark would be
+  // paid again by the next win).
+  engine::StoreBatch batch(engine().store());
   s.setLockLevelinMode(s.NameMode, _LoadText->level + 1, 1);
   if (s.getOffSound() == 0) engine().sound().play("ovation");
   setText(txtBestRecoredOk, std::to_string(s.GetRecordInMap(s.NameMode, _LoadText->level)) + "  MOVES");
@@ -282,9 +286,6 @@ void GameController::CheckListTarget() {
     const int m = s.Moves();
     const int budget = _LoadText->maxMove;
     const int stars = m <= budget ? 3 : m <= 2 * budget ? 2 : 1;
-    // Stars, reward, totals, solved mark and record reach the file together or not at all: a
-    // reward paid without its solved mark would be paid again by the next win.
-    engine::StoreBatch batch(engine().store());
     recordChallengeWin(stars, true);
   } else {
     setText(txtMoveOk, std::to_string(s.Moves()) + " MOVES");  // the one figure relaxed mode shows
@@ -342,13 +343,13 @@ void GameController::btnConfirmClick(int gold) {
 
 void GameController::NotNeedCheckTowin() {
   StorageLocal& s = store();
+  engine::StoreBatch batch(engine().store());
   s.setLockLevelinMode(s.NameMode, _LoadText->level + 1, 1);  // as a win does
   if (s.getOffSound() == 0) engine().sound().play("ovation");
   s.setMoves(0);
   setText(txtBestRecoredOk, std::to_string(s.GetRecordInMap(s.NameMode, _LoadText->level)) + "  MOVES");
   for (engine::Image* star : StarOK)
     if (star) star->setFillAmount(0.0f);
-  engine::StoreBatch batch(engine().store());
   // A skip pays for the win, not for the record: the best move count stays as it was.
   if (s.isChalengerMode) recordChallengeWin(3, false);
   else setText(txtMoveOk, "0 MOVES");

@@ -91,7 +91,8 @@ TEST_F(WinCommitTest, AFirstSolveIsCommittedAsOneBatch) {
   open();
   const std::size_t before = journal->size();
   winIn(1);
-  const std::vector<std::string> expected{"batch:Beginner_1level_Star", "batch:Gold",          "batch:Beginner_Star",
+  const std::vector<std::string> expected{"batch:Beginner2isunlock",
+                                          "batch:Beginner_1level_Star", "batch:Gold",          "batch:Beginner_Star",
                                           "batch:STARALLGAME",          "batch:Beginner_1_status", "batch:SOLVEDALLGAME",
                                           "batch:Beginner_1",           "commit"};
   EXPECT_EQ(since(before), expected);
