@@ -19,6 +19,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "mechanics/board_motion.h"
 #include "mechanics/touch_screen.h"
 #include "services/scene_services.h"
 #include "services/shop_panel.h"
@@ -185,7 +186,9 @@ void buildGameScene(engine::Engine& e) {
   // The controller comes first: its set-up runs before the loader's first load.
   auto& gc = e.createObject("GameController").addComponent<GameController>();
   e.createObject("LoadTextFile").addComponent<LoadTextFile>();
-  e.createObject("TouchScreen").addComponent<TouchScreen>();
+  GameObject& touch = e.createObject("TouchScreen");
+  touch.addComponent<TouchScreen>();
+  touch.addComponent<BoardMotion>();
 
   GameObject& canvas = e.createObject("Canvas");
   canvas.addComponent<engine::Canvas>();

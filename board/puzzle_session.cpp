@@ -116,17 +116,27 @@ bool PuzzleSession::atRest() const {
 }
 
 bool PuzzleSession::tap(Cell cell) {
+  const bool accepted = press(cell);
+  runToRest("the tap on " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+  return accepted;
+}
+
+bool PuzzleSession::press(Cell cell) {
   engine::Camera* camera = engine::Camera::main(*engine_);
   if (!camera) throw std::logic_error("the puzzle scene has no camera");
   const int before = moves();
   auto& input = dynamic_cast<engine::ScriptedInput&>(engine_->inputSource());
   input.tap(camera->worldToScreen({static_cast<float>(cell.x), static_cast<float>(cell.y), 0.0f}));
   runFrames(1);
+  return moves() > before;
+}
+
+void PuzzleSession::runToRest(const std::string& what) {
   const double start = engine_->time().time;
   while (!atRest()) {
     if (engine_->time().time - start > static_cast<double>(options_.restCap))
       throw std::runtime_error("the board did not come to rest within " + std::to_string(options_.restCap) +
-                               " s after the tap on " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+                               " s after " + what);
     if (engine_->time().timeScale == 0.0f) throw std::runtime_error("play is paused; the board cannot come to rest");
     runFrames(1);
   }
@@ -134,7 +144,6 @@ bool PuzzleSession::tap(Cell cell) {
   // the board as it now stands (a gate copies a neighbour's flag, so it may lag one step).
   const std::int64_t steps = engine_->time().physicsStepCount;
   while (engine_->time().physicsStepCount < steps + kSettleSteps) runFrames(1);
-  return moves() > before;
 }
 
 BoardSnapshot PuzzleSession::snapshot() const {

@@ -57,6 +57,15 @@ public:
   // Sends a tap on cell (x, y) and runs the board to rest. Returns whether it counted a move.
   // Throws when the board does not come to rest within the cap.
   bool tap(Cell cell);
+  // Sends a tap on cell (x, y) and runs only the frame that reads it, whatever is moving.
+  // Returns whether it counted a move.
+  bool press(Cell cell);
+  // Runs `frames` frames of the session's frame time.
+  void runFrames(int frames);
+  // Runs frames until the board is at rest, then a few physics steps more so that rides are
+  // released and every probe and gate sees the board as it stands. Throws when the board does
+  // not come to rest within the cap (`what` names the last tap in the message).
+  void runToRest(const std::string& what = "the last tap");
   // True when the board is at rest: no arm requested, extending, stopping or returning, and no
   // piece riding or waiting for its ride's release.
   bool atRest() const;
@@ -73,7 +82,6 @@ public:
   int puzzle() const { return puzzle_; }
 
 private:
-  void runFrames(int frames);
   std::unique_ptr<engine::Engine> engine_;
   SessionOptions options_;
   std::string difficulty_;

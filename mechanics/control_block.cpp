@@ -22,6 +22,7 @@ void ControlBlock::onPhysicsStep() {
   endRides(false, [this](Direction) {
     if (CurrentPushing) CurrentPushing->StopPush();
   });
+  reportMotion();
 }
 
 void ControlBlock::onContactBegin(engine::GameObject& other) {

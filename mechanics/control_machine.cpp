@@ -40,6 +40,7 @@ void ControlMachine::onPhysicsStep() {
     carrier.SubThisObj(mechanics::typeOf(d));
     carrier.StopPush();
   });
+  reportMotion();
 }
 
 void ControlMachine::keepFlags() {

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/line_renderer.h"
+#include "mechanics/board_motion.h"
 #include "mechanics/control_machine.h"
 #include "mechanics/probe.h"
 
@@ -63,6 +64,7 @@ void DrawLine::onStart() {
     if (origin) lineRenderer->setPosition(0, origin->position());
   }
   DesStartPos = gameObject().position();
+  motion_ = BoardMotion::of(engine());
 }
 
 void DrawLine::onPhysicsStep() {
@@ -71,6 +73,7 @@ void DrawLine::onPhysicsStep() {
     lineRenderer->setPosition(1, {tip.x, tip.y, 0.0f});
   }
   OnEventUpdate();
+  if (motion_ && (pushing || machineReturn)) motion_->moving();
 }
 
 bool DrawLine::gateOfOwnDirection() const {
@@ -93,11 +96,21 @@ void DrawLine::OnEventUpdate() {
     if (lineRenderer && origin) lineRenderer->setPosition(0, origin->position());
   }
 
-  if (!CanControl || !gateOfOwnDirection()) {
-    // A request whose way closed before the arm could start (the gate is refreshed every step)
-    // is withdrawn: left pending, the arm would hang and later extend by itself.
-    if (ispush && !pushing) ispush = false;
-    return;
+  if (!CanControl) return;
+  // A request waits for a still board: started while pieces still move, the arm would judge its
+  // way by gates that have not seen them land, and could shove into a piece arriving from the
+  // side or ride with one that another arm's tip is leaving.
+  if (ispush && !pushing && motion_ && !motion_->still()) return;
+  if (ispush && !gateOfOwnDirection()) {
+    // A request whose way closed before the arm could start (the gate is refreshed every step) is
+    // withdrawn: left pending, the arm would hang and later extend by itself.
+    if (!pushing) {
+      ispush = false;
+      return;
+    }
+    // The way closed under the extending arm: it stops where it is and settles. Left waiting
+    // for the gate, it would hang part-way out, counting as extending for ever.
+    StopPush();
   }
 
   if (ispush) {

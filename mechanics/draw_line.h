@@ -4,11 +4,18 @@
 //
 // States (ispush, pushing, pushed, machineReturn): Idle (0,0,0,0), Requested (1,0,0,0),
 // Extending (1,1,0,0), Stopping (0,1,1,0), Extended (0,0,1,0), Returning (0,0,1,1).
+//
+// A request waits until the board is still (no arm extending, stopping or returning, no piece
+// riding, for a few steps), then starts only if the gate of its way is still set, else it is
+// withdrawn. The gate holds back the start and the extension only: an arm whose way closes while
+// it extends stops there, and stopping, settling and returning go on whatever the gate says.
 #pragma once
 
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
+
+class BoardMotion;
 
 namespace engine {
 class Animator;
@@ -70,6 +77,7 @@ private:
 
   engine::LineRenderer* lineRenderer = nullptr;
   engine::Vec3 DesStartPos;
+  BoardMotion* motion_ = nullptr;  // the scene's stillness watch, when it has one
 };
 
 // The direction along which an arm of this type moves, as a unit vector.

@@ -1,6 +1,8 @@
 // What pushers and blocks share as pieces that an arm can shove.
 #include "mechanics/shovable_piece.h"
 
+#include "mechanics/board_motion.h"
+
 using mechanics::Direction;
 
 mechanics::RideSlot ShovablePiece::slot(Direction d) {
@@ -21,6 +23,11 @@ bool ShovablePiece::riding() const {
 void ShovablePiece::resetFlags() {
   CanUp = CanLeft = CanRight = CanDown = true;
   pushingRight = pushingRighted = pushingLeft = pushingLefted = false;
+  motion_ = BoardMotion::of(engine());
+}
+
+void ShovablePiece::reportMotion() {
+  if (motion_ && riding()) motion_->moving();
 }
 
 engine::GameObject* ShovablePiece::pointOf(Direction d) const {

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "mechanics/ride_rules.h"
 
+class BoardMotion;
 class DrawLine;
 
 class ShovablePiece : public engine::Component {
@@ -35,14 +36,17 @@ public:
   bool riding() const;
 
 protected:
-  // Creation set-up shared by both pieces: free in every direction, no ride.
+  // Creation set-up shared by both pieces: free in every direction, no ride; finds the scene's
+  // stillness watch.
   void resetFlags();
+  // Tells the watch when the piece rides or waits for its ride's release; at every check.
+  void reportMotion();
   // Casts the four probes in their order; `seen[d]` is the object met towards direction d.
   void castProbes(engine::GameObject* (&seen)[4]) const;
   // Ends the ride in the first direction (Right, Left, Up, Down) whose way has closed (for a piece
   // that `needsCarrier`, only while a carrying arm is known), calling `stop(d)` after the piece has
   // dropped onto its cell; otherwise releases an ended ride once the carrying arm's extension is
-  // over. Returns true when a ride ended.
+  // over, whether or not the way is still shut. Returns true when a ride ended.
   template <class Stop>
   bool endRides(bool needsCarrier, Stop stop);
 
@@ -50,6 +54,7 @@ protected:
 
 private:
   engine::GameObject* pointOf(mechanics::Direction d) const;
+  BoardMotion* motion_ = nullptr;
 };
 
 template <class Stop>
@@ -63,7 +68,10 @@ bool ShovablePiece::endRides(bool needsCarrier, Stop stop) {
       stop(d);
       return true;
     }
-    if (CurrentPushing && !s.can && s.ended && !s.riding && !CurrentPushing->ispush) {
+    // The release does not wait for the way to stay shut: what stopped the piece may have been a
+    // tip that has since moved on, and a kept "ended" flag would let the next ride run past
+    // every obstacle.
+    if (CurrentPushing && s.ended && !s.riding && !CurrentPushing->ispush) {
       s.ended = false;
       CurrentPushing = nullptr;
     }

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/sound.h"
+#include "mechanics/board_motion.h"
 #include "mechanics/draw_line.h"
 #include "progress/storage_local.h"
 
@@ -21,9 +22,12 @@ void TouchScreen::onFrame() {
 
   DrawLine* arm = hit->gameObject().getComponentInChildren<DrawLine>();
   if (!arm) return;
+  bool requestWaiting = false;  // another arm's extension is asked for and has not started
   for (engine::GameObject* machine : e.findObjectsWithTag("MACHINE")) {
     const DrawLine* other = machine->getComponentInChildren<DrawLine>();
-    if (other && other->pushing && other->id != arm->id) return;
+    if (!other || other->id == arm->id) continue;
+    if (other->pushing) return;
+    requestWaiting = requestWaiting || other->ispush;
   }
   if (arm->ispush) return;
 
@@ -33,8 +37,12 @@ void TouchScreen::onFrame() {
     if (store.getOffSound() == 0) e.sound().play("machine_sound2");
     store.setMoves(store.Moves() + 1);
     arm->machineReturn = true;
+    // The retraction begins at the arm's next step, which may come after a waiting request's.
+    if (BoardMotion* motion = BoardMotion::of(e)) motion->moving();
     return;
   }
+  // One extension at a time, counting one that waits for the board to come to rest.
+  if (requestWaiting) return;
   if (store.getOffSound() == 0) e.sound().play("machine_sound");
   store.setMoves(store.Moves() + 1);
   if (arm->gateOfOwnDirection()) arm->ispush = true;

@@ -1,10 +1,16 @@
 // The cross-check: seeded random boards and random taps, played through the real puzzle scene
-// (physics, contacts, probes) and through the grid rules. After every tap both must agree on every
-// piece's cell, every extended arm and its tip, and whether the tap counted.
+// (physics, contacts, probes) and through the grid rules. After every tap at rest both must agree
+// on every piece's cell, every extended arm and its tip, and whether the tap counted. Taps sent
+// while pieces move must leave the board at rest in a state that taps at rest reach.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -16,6 +22,7 @@
 #include "mechanics/rules/level_text.h"
 #include "mechanics/rules/picture.h"
 #include "mechanics/rules/rules.h"
+#include "mechanics/rules/solver.h"
 
 namespace {
 
@@ -138,6 +145,220 @@ void expectSameAfterEveryTap(const std::string& pictureText, const std::string& 
     EXPECT_EQ(describeArms(scene.snapshot().arms), describeArms(armsOf(model))) << "after " << rules::tapText(tap);
   }
   std::filesystem::remove(file);
+}
+
+// ---------------------------------------------------------------- taps while pieces move
+
+// A board as the scene reports it: its rows, then its extended arms.
+std::string boardKey(const std::vector<std::string>& lines, const std::vector<board::ArmState>& arms) {
+  std::string key;
+  for (const auto& l : lines) key += l + "\n";
+  return key + "arms: " + describeArms(arms);
+}
+
+// Every board that taps at rest reach from `start`, by its key; empty when there are more than
+// `limit`.
+std::map<std::string, rules::Board> reachableBoards(const rules::Board& start, std::size_t limit) {
+  std::map<std::string, rules::Board> out;
+  const rules::Exploration e = rules::explore(start, rules::SearchLimits{limit}, [&](const rules::Board& s, int) {
+    out.emplace(boardKey(rules::simRows(s), armsOf(s)), s);
+  });
+  if (e.limitReached) out.clear();
+  return out;
+}
+
+// A tap, then the frames that run before the next one is sent (0: the very next frame; below 0:
+// the board runs to rest first).
+struct TimedTap {
+  rules::Cell cell;
+  int gap = 0;
+};
+
+std::string timedTapsText(const std::vector<TimedTap>& taps) {
+  std::string s;
+  for (const TimedTap& t : taps)
+    s += std::to_string(t.cell.x) + "," + std::to_string(t.cell.y) + (t.gap < 0 ? "" : "+" + std::to_string(t.gap)) + " ";
+  return s;
+}
+
+// The pieces that do not stand exactly on a cell, or share one.
+std::string misplacedPieces(board::PuzzleSession& scene) {
+  std::ostringstream out;
+  std::map<std::pair<long, long>, int> taken;
+  for (const char* tag : {"BLOCK", "MACHINE"})
+    for (engine::GameObject* o : scene.engine().findObjectsWithTag(tag)) {
+      const engine::Vec3 p = o->position();
+      const long x = std::lround(p.x), y = std::lround(p.y);
+      if (std::abs(p.x - static_cast<float>(x)) > 1e-4f || std::abs(p.y - static_cast<float>(y)) > 1e-4f || p.z != 0.0f)
+        out << tag << " off its cell at (" << p.x << "," << p.y << "," << p.z << ") ";
+      if (++taken[{x, y}] == 2) out << "two pieces on (" << x << "," << y << ") ";
+    }
+  return out.str();
+}
+
+// Plays the taps on `start` through the scene at `frameTime`, each sent `gap` frames after the one
+// before whatever moves, then runs the board to rest. Returns "" when the board comes to rest with
+// every piece on a cell of its own, equal to one of `reachable`, and then plays taps at rest as the
+// rules do: one on an idle pusher (any pusher when every arm is out), then `rounds` rounds of one
+// tap on every pusher; else what went wrong.
+std::string playWhileMoving(const rules::Board& start, const std::vector<TimedTap>& taps, float frameTime,
+                            const std::map<std::string, rules::Board>& reachable, int rounds = 0) {
+  engine::Log::setEchoToStderr(false);
+  const auto file = std::filesystem::temp_directory_path() / ("pushers-motion-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(file) << rules::writeLevel(50, start, "taps while pieces move", {});
+  board::SessionOptions options;
+  options.frameTime = frameTime;
+  std::ostringstream why;
+  why << "frame time " << frameTime << "\nstart:\n" << rules::picture(start) << "taps: " << timedTapsText(taps) << "\n";
+  try {
+    board::PuzzleSession scene(file.string(), std::make_unique<engine::MemoryKeyValueStore>(), options);
+    std::filesystem::remove(file);
+    for (const TimedTap& t : taps) {
+      scene.press({t.cell.x, t.cell.y});
+      if (t.gap < 0)
+        scene.runToRest();
+      else
+        scene.runFrames(t.gap);
+    }
+    scene.runToRest();
+    const board::BoardSnapshot snap = scene.snapshot();
+    std::string problem = misplacedPieces(scene);
+    const auto found = reachable.find(boardKey(snap.lines(), snap.arms));
+    if (problem.empty() && found == reachable.end()) problem = "a board that no taps at rest reach";
+    if (!problem.empty()) {
+      why << problem << "\nscene:\n";
+      for (const auto& l : snap.lines()) why << l << "\n";
+      why << "scene arms: " << describeArms(snap.arms);
+      return why.str();
+    }
+    rules::Board model = found->second;
+    const auto pushers = pusherCells(model);
+    const auto idle = std::find_if(pushers.begin(), pushers.end(), [&](rules::Cell c) { return model.armLength(c) == 0; });
+    std::vector<rules::Cell> atRest{idle != pushers.end() ? *idle : pushers.front()};
+    for (int r = 0; r < rounds; ++r) atRest.insert(atRest.end(), pushers.begin(), pushers.end());
+    for (const rules::Cell next : atRest) {
+      const bool expected = rules::applyTap(model, rules::Tap{next}).accepted();
+      const bool accepted = scene.tap({next.x, next.y});
+      const board::BoardSnapshot after = scene.snapshot();
+      if (accepted != expected || boardKey(after.lines(), after.arms) != boardKey(rules::simRows(model), armsOf(model))) {
+        why << "the tap at rest on " << rules::tapText(rules::Tap{next}) << " afterwards: accepted " << accepted
+            << ", rules " << expected << "\nscene:\n";
+        for (const auto& l : after.lines()) why << l << "\n";
+        why << "rules:\n";
+        for (const auto& l : rules::simRows(model)) why << l << "\n";
+        return why.str();
+      }
+    }
+  } catch (const std::exception& e) {
+    std::filesystem::remove(file);
+    return why.str() + e.what();
+  }
+  return "";
+}
+
+constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 144.0f, 0.025f, 1.0f / 30.0f, 0.04f, 0.05f, 0.1f};
+
+// A pusher tapped at the moment another pusher's shoved block lands in front of it, its gate still
+// saying the way is free: it must not freeze part-way out (which, its arm still counting as
+// extending, would refuse every later tap on every pusher). Every delay between the two taps,
+// at every frame time.
+TEST(TapsWhilePiecesMove, APusherTappedAsABlockLandsInFrontOfItNeverFreezes) {
+  const rules::Board start = rules::parsePicture(". > . T < .\n. . . . . .\n. . . . . .\n. . . . . .\n. . . . . .\n.o . . . . .\n");
+  const auto reachable = reachableBoards(start, 100000);
+  ASSERT_FALSE(reachable.empty());
+  for (float frameTime : kFrameTimes)
+    for (int delay = 0; delay <= 40; ++delay) {
+      const std::string problem = playWhileMoving(start, {{{4, 5}, delay}, {{1, 5}, 0}}, frameTime, reachable, 2);
+      ASSERT_EQ(problem, "") << "second tap " << delay + 1 << " frames after the first";
+    }
+}
+
+// A pusher tapped while the arm in front of its block retracts: the block must not keep a ride
+// flag from a stop that the departing tip caused (it gave chain pushes, pieces between cells and
+// blocks pulled back by a retracting tip later).
+TEST(TapsWhilePiecesMove, ABlockStoppedByARetractingTipKeepsNoRide) {
+  const rules::Board start = rules::parsePicture(". . v . . .\n. . T . . .\n. . . . . .\n. . . . . .\n. . ^ . . .\n");
+  const auto reachable = reachableBoards(start, 100000);
+  ASSERT_FALSE(reachable.empty());
+  for (float frameTime : kFrameTimes)
+    for (int delay = 0; delay <= 40; ++delay) {
+      // The first tap runs to rest, the second retracts, the third comes `delay` frames later.
+      const std::vector<TimedTap> taps{{{2, 4}, -1}, {{2, 4}, delay}, {{2, 0}, 0}};
+      const std::string problem = playWhileMoving(start, taps, frameTime, reachable, 2);
+      ASSERT_EQ(problem, "") << "third tap " << delay + 1 << " frames after the second";
+    }
+}
+
+// A board for the motion soak: up to 6 pushers, 4 blocks and some walls, whose reachable states
+// number at most `limit` (drawn again until one does); `reachable` gets them.
+rules::Board motionBoard(std::mt19937& rng, std::size_t limit, std::map<std::string, rules::Board>& reachable) {
+  std::uniform_int_distribution<int> cellDist(0, rules::kCellCount - 1);
+  for (;;) {
+    rules::Board b;
+    auto freeCell = [&] {
+      for (;;) {
+        const rules::Cell c = rules::cellAt(cellDist(rng));
+        if (b.isEmpty(c)) return c;
+      }
+    };
+    const int walls = std::uniform_int_distribution<int>(0, 8)(rng);
+    const int blocks = std::uniform_int_distribution<int>(1, 4)(rng);
+    const int pushers = std::uniform_int_distribution<int>(2, 6)(rng);
+    for (int i = 0; i < walls; ++i) b.setWall(freeCell());
+    for (int i = 0; i < blocks; ++i) b.setBlock(freeCell());
+    for (int i = 0; i < pushers; ++i)
+      b.setPusher(freeCell(), static_cast<rules::Facing>(std::uniform_int_distribution<int>(0, 3)(rng)));
+    b.setTarget(freeCell());
+    reachable = reachableBoards(b, limit);
+    if (!reachable.empty()) return b;
+  }
+}
+
+// Plays `boards` seeded random boards with `taps` taps each, sent 0 to 10 frames apart whatever
+// moves; after each board's taps the board must come to rest in a state that taps at rest reach,
+// and take one more tap at rest as the rules do. Reports every failing board; returns the taps
+// played.
+int motionSoak(std::uint32_t seed, int boards, int taps, float frameTime) {
+  std::mt19937 rng(seed);
+  int played = 0, failures = 0;
+  for (int n = 0; n < boards && failures < 10; ++n) {
+    std::map<std::string, rules::Board> reachable;
+    const rules::Board start = motionBoard(rng, 20000, reachable);
+    const auto pushers = pusherCells(start);
+    std::vector<TimedTap> sequence;
+    for (int t = 0; t < taps; ++t) {
+      // Mostly pushers, sometimes any cell (pushers move, so a pusher's start cell may be empty).
+      const rules::Cell cell = std::uniform_int_distribution<int>(0, 9)(rng) < 9
+                                   ? pushers[std::uniform_int_distribution<std::size_t>(0, pushers.size() - 1)(rng)]
+                                   : rules::cellAt(std::uniform_int_distribution<int>(0, rules::kCellCount - 1)(rng));
+      sequence.push_back({cell, std::uniform_int_distribution<int>(0, 10)(rng)});
+    }
+    const std::string problem = playWhileMoving(start, sequence, frameTime, reachable);
+    played += taps;
+    if (!problem.empty()) {
+      ++failures;
+      ADD_FAILURE() << "motion soak seed " << seed << ", board " << n << ", " << problem;
+    }
+  }
+  return played;
+}
+
+// Motion taps per frame time: enough for CI by default; PUSHERS_MOTION_TAPS asks for more.
+int motionTaps(int byDefault) {
+  const char* asked = std::getenv("PUSHERS_MOTION_TAPS");
+  return asked ? std::max(1, std::atoi(asked)) : byDefault;
+}
+
+TEST(TapsWhilePiecesMove, AlwaysComeToRestInABoardThatTapsAtRestReach) {
+  constexpr int kTapsPerBoard = 12;
+  int seed = 100;
+  for (float frameTime : {1.0f / 60.0f, 1.0f / 144.0f, 0.05f}) {
+    const int boards = (motionTaps(1200) + kTapsPerBoard - 1) / kTapsPerBoard;
+    const auto begin = std::chrono::steady_clock::now();
+    const int played = motionSoak(static_cast<std::uint32_t>(++seed), boards, kTapsPerBoard, frameTime);
+    std::printf("motion soak at %.4f s frames: %d taps on %d boards in %.1f s\n", static_cast<double>(frameTime), played, boards,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  }
 }
 
 // A tip that meets another arm's extended tip head-on, after the piece that arm had shoved has

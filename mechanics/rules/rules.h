@@ -18,6 +18,23 @@
 //   pushers (whichever way they face, arm in or out), and every cell of another arm.
 // - A tap on anything but a pusher does nothing and is not a move.
 // - The puzzle is won when it has at least one target and every target holds a block.
+//
+// Taps while pieces move (the rules above are the board at rest; the scene also takes taps while
+// an arm is on its way):
+// - While an arm extends, from its first step until its tip has settled, a tap on any pusher does
+//   nothing and is not a move.
+// - While one pusher's extension is asked for and has not begun, a tap asking another pusher to
+//   extend does nothing and is not a move. A tap calling an extended arm back is taken.
+// - A tap on a pusher whose arm is on its way back does nothing and is not a move. Any number of
+//   arms may be on their way back at once; calling an arm back moves nothing else.
+// - An extension asked for while something moves waits until nothing has moved for a few physics
+//   steps (every returning arm in, every shoved piece landed). Then it plays as a tap at rest on
+//   the board as it stands: the arm extends by the rules above, or, its way being shut, stays in
+//   and the tap counts as a blocked move. A tap on an idle pusher whose way already shows as shut
+//   counts as a blocked move at once.
+// So the board always comes back to rest on whole cells, in a state that the same accepted taps
+// played one at a time at rest produce (in the order their arms started, those that turned out
+// blocked changing nothing): every accepted tap either takes effect or counts as a blocked move.
 #pragma once
 
 #include <cstdint>

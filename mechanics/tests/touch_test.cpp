@@ -154,11 +154,11 @@ TEST_F(TouchTest, TapsOnAnythingButAPusherDoNothing) {
   EXPECT_EQ(sounds().count("machine_sound2"), 0);
 }
 
-// Mend: an extension requested while the way looked free, whose gate closes before the arm's first
-// step, is withdrawn. Left pending, the arm would start by itself the moment the way opened. The
-// way closes here because the gate copies the neighbour's flag of the step before: M's arm comes
-// to rest in the very step before the tap on A, so M can no longer be shoved, but A's gate still
-// says it can.
+// Mend: an extension requested while the way looked free waits for the board to be still, and is
+// withdrawn when its gate has closed by then. Left pending, the arm would start by itself the
+// moment the way opened; started at once, it would judge its way by a stale gate. The gate is
+// stale here because it copies the neighbour's flag of the step before: M's arm comes to rest in
+// the very step before the tap on A, so M can no longer be shoved, but A's gate still says it can.
 TEST_F(TouchTest, ARequestWhoseWayClosesBeforeTheArmStartsIsWithdrawn) {
   serve("Beginner", 1, levelText(3, {{0, "> ^ . . . ."}}));
   open();
@@ -173,10 +173,13 @@ TEST_F(TouchTest, ARequestWhoseWayClosesBeforeTheArmStartsIsWithdrawn) {
   ASSERT_EQ(moves(), 2);
   ASSERT_TRUE(a.ispush) << "A's gate no longer lags a step, so this board does not set the case up";
 
-  frame(engine.time().fixedDeltaTime);
-  EXPECT_FALSE(a.ispush) << "the request was left pending";
-  EXPECT_FALSE(a.pushing);
-  EXPECT_EQ(a.gameObject().position().x, tip.x);
+  bool moved = false;
+  const bool withdrawn = stepUntil([&] {
+    moved = moved || a.pushing || a.gameObject().position().x != tip.x;
+    return !a.ispush;
+  }, 10);
+  EXPECT_TRUE(withdrawn) << "the request was left pending";
+  EXPECT_FALSE(moved) << "the arm started on a stale gate";
 
   ASSERT_TRUE(tap({1, 0}));  // M's arm comes back: A's way is free again
   ASSERT_TRUE(idle(m));
