@@ -1,6 +1,8 @@
 // The puzzle scene's controller: display, navigation, panels and toggles.
 #include "board/game_controller.h"
 
+#include <cstdint>
+
 #include "board/difficulty_table.h"
 #include "board/load_text_file.h"
 #include "board/target.h"
@@ -283,8 +285,9 @@ void GameController::CheckListTarget() {
   for (engine::Image* star : StarOK)
     if (star) star->setFillAmount(0.0f);
   if (s.isChalengerMode) {
-    const int m = s.Moves();
-    const int budget = _LoadText->maxMove;
+    // In 64 bits: twice a budget beyond 2^30 does not fit an int.
+    const std::int64_t m = s.Moves();
+    const std::int64_t budget = _LoadText->maxMove;
     const int stars = m <= budget ? 3 : m <= 2 * budget ? 2 : 1;
     recordChallengeWin(stars, true);
   } else {

@@ -119,12 +119,13 @@ TEST_F(LoaderTest, VariantsOfAFileLoadExactlyLikeIt) {
         withLine(withLine(base, 1, "@ > T v < ^"), 10, "T T T T T T") + "@ @ @ @ @ @\n< < < < < <\n";
     return std::vector<std::pair<const char*, std::string>>{
         {"carriage return + line feed line ends", replaceAll(base, "\n", "\r\n")},
+        {"a UTF-8 byte-order mark before line 0", "\xEF\xBB\xBF" + base},
         {"white space around the budget and the rows", spaced},
         {"text on lines 1 and 10 and after line 18", chatty},
         {"no line feed after line 18", base.substr(0, base.size() - 1)},
     };
   };
-  // Puzzle 1 is the first file, 2 to 5 its variants, 6 the second file, 7 to 10 its variants.
+  // Puzzle 1 is the first file, then its variants, then the second file and its variants.
   std::vector<std::pair<std::string, std::string>> files;
   for (const std::string& base : bases) {
     files.emplace_back("", base);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 #include "board/target.h"
 #include "board/tests/scene_fixture.h"
@@ -90,6 +91,30 @@ TEST_P(StarRating, AFirstSolveStoresStarsGoldRecordAndSolvedMark) {
 INSTANTIATE_TEST_SUITE_P(BudgetsFiveAndZero, StarRating,
                          ::testing::Values(Rating{5, 5, 3, 250}, Rating{5, 6, 2, 150}, Rating{5, 10, 2, 150},
                                            Rating{5, 11, 1, 100}, Rating{0, 1, 1, 100}, Rating{0, 4, 1, 100}));
+
+// Mend: twice a budget beyond 2^30 does not fit 32 bits; the rating compares without overflow and
+// gives the stars the plain arithmetic gives. The move count is set just before the winning tap.
+class LargeBudget : public StarRating {};
+
+TEST_P(LargeBudget, RatesWithoutOverflow) {
+  const Rating r = GetParam();
+  serve("Beginner", 1, oneTapWin(r.budget));
+  open();
+  store().setMoves(r.moves - 1);
+  ASSERT_TRUE(tap(kWinningTap));
+  ASSERT_TRUE(controller().isWin);
+  EXPECT_EQ(store().getStarInLevel("Beginner", 1), r.stars);
+  EXPECT_EQ(store().GetGold(), r.gold);
+}
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+constexpr int kMinInt = std::numeric_limits<int>::min();
+INSTANTIATE_TEST_SUITE_P(BeyondTwoToTheThirty, LargeBudget,
+                         ::testing::Values(Rating{1 << 30, kMaxInt, 2, 150},  // 2^31 - 1 moves, twice 2^30
+                                           Rating{(1 << 30) + 1, 1'500'000'001, 2, 150},
+                                           Rating{kMaxInt, kMaxInt, 3, 250},
+                                           Rating{-(1 << 30) - 1, 1, 1, 100},  // twice it lies far below
+                                           Rating{kMinInt, 1, 1, 100}));
 
 TEST_F(WinTest, AReplayEarnsNoGoldKeepsTheBetterStarsAndTheSmallerRecord) {
   store().setStarInLevel("Beginner", 1, 2);

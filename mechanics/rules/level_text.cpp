@@ -92,6 +92,9 @@ std::string mapToken(const Board& board, Cell c) {
 }  // namespace
 
 std::vector<std::string_view> levelLines(std::string_view text) {
+  // Editors may open a UTF-8 file with a byte-order mark, which is no part of line 0.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (;;) {

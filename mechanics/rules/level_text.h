@@ -16,7 +16,8 @@ namespace rules {
 
 // --- the game's tokenising
 
-// The text split at every line feed; a carriage return before it stays part of the line.
+// The text split at every line feed; a carriage return before it stays part of the line. A UTF-8
+// byte-order mark at the very start is dropped.
 std::vector<std::string_view> levelLines(std::string_view text);
 // The row without leading and trailing white space (every Unicode white-space character, read as
 // UTF-8), split at every single space; two adjacent spaces give an empty token, a tab separates

@@ -58,11 +58,16 @@ TEST(LevelText, ReadsTheWorkedExample) {
   EXPECT_EQ(level.solutionText, "");
 }
 
-TEST(LevelText, CarriageReturnsChangeNothing) {
-  const Level level = readLevel(workedExample().text("\r\n"));
-  EXPECT_EQ(level.budget, 3);
-  EXPECT_EQ(picture(level.board), picture(kWorkedBoard));
-  EXPECT_TRUE(level.irregularRows.empty());
+// Mend: a byte-order mark, as editors write at the start of a UTF-8 file, is not part of line 0.
+TEST(LevelText, CarriageReturnsAndAByteOrderMarkChangeNothing) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& text : {workedExample().text("\r\n"), bom + workedExample().text("\n"),
+                                  bom + workedExample().text("\r\n")}) {
+    const Level level = readLevel(text);
+    EXPECT_EQ(level.budget, 3);
+    EXPECT_EQ(picture(level.board), picture(kWorkedBoard));
+    EXPECT_TRUE(level.irregularRows.empty());
+  }
 }
 
 TEST(LevelText, FreeLinesAndLinesAfterTheMapAreNotRead) {
