@@ -257,6 +257,8 @@ std::string playWhileMoving(const rules::Board& start, const std::vector<TimedTa
 }
 
 constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 144.0f, 0.025f, 1.0f / 30.0f, 0.04f, 0.05f, 0.1f};
+// The delays tried between two taps: every whole number of frames up to 0.4 s of game time.
+int maxDelay(float frameTime) { return static_cast<int>(std::ceil(0.4f / frameTime)); }
 
 // A pusher tapped at the moment another pusher's shoved block lands in front of it, its gate still
 // saying the way is free: it must not freeze part-way out (which, its arm still counting as
@@ -267,7 +269,7 @@ TEST(TapsWhilePiecesMove, APusherTappedAsABlockLandsInFrontOfItNeverFreezes) {
   const auto reachable = reachableBoards(start, 100000);
   ASSERT_FALSE(reachable.empty());
   for (float frameTime : kFrameTimes)
-    for (int delay = 0; delay <= 40; ++delay) {
+    for (int delay = 0; delay <= maxDelay(frameTime); ++delay) {
       const std::string problem = playWhileMoving(start, {{{4, 5}, delay}, {{1, 5}, 0}}, frameTime, reachable, 2);
       ASSERT_EQ(problem, "") << "second tap " << delay + 1 << " frames after the first";
     }
@@ -281,7 +283,7 @@ TEST(TapsWhilePiecesMove, ABlockStoppedByARetractingTipKeepsNoRide) {
   const auto reachable = reachableBoards(start, 100000);
   ASSERT_FALSE(reachable.empty());
   for (float frameTime : kFrameTimes)
-    for (int delay = 0; delay <= 40; ++delay) {
+    for (int delay = 0; delay <= maxDelay(frameTime); ++delay) {
       // The first tap runs to rest, the second retracts, the third comes `delay` frames later.
       const std::vector<TimedTap> taps{{{2, 4}, -1}, {{2, 4}, delay}, {{2, 0}, 0}};
       const std::string problem = playWhileMoving(start, taps, frameTime, reachable, 2);
@@ -321,7 +323,7 @@ rules::Board motionBoard(std::mt19937& rng, std::size_t limit, std::map<std::str
 int motionSoak(std::uint32_t seed, int boards, int taps, float frameTime) {
   std::mt19937 rng(seed);
   int played = 0, failures = 0;
-  for (int n = 0; n < boards && failures < 10; ++n) {
+  for (int n = 0; n < boards && failures < 200; ++n) {
     std::map<std::string, rules::Board> reachable;
     const rules::Board start = motionBoard(rng, 20000, reachable);
     const auto pushers = pusherCells(start);
@@ -343,23 +345,35 @@ int motionSoak(std::uint32_t seed, int boards, int taps, float frameTime) {
   return played;
 }
 
-// Motion taps per frame time: enough for CI by default; PUSHERS_MOTION_TAPS asks for more.
-int motionTaps(int byDefault) {
+// Motion taps per frame time: sized for CI (the sanitizer build runs about four times slower);
+// PUSHERS_MOTION_TAPS asks for another number.
+int motionTaps() {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kByDefault = 2500;
+#else
+  constexpr int kByDefault = 10000;
+#endif
   const char* asked = std::getenv("PUSHERS_MOTION_TAPS");
-  return asked ? std::max(1, std::atoi(asked)) : byDefault;
+  return asked ? std::max(1, std::atoi(asked)) : kByDefault;
 }
 
-TEST(TapsWhilePiecesMove, AlwaysComeToRestInABoardThatTapsAtRestReach) {
+class MotionSoak : public ::testing::TestWithParam<float> {};
+
+TEST_P(MotionSoak, AlwaysComesToRestInABoardThatTapsAtRestReach) {
   constexpr int kTapsPerBoard = 12;
-  int seed = 100;
-  for (float frameTime : {1.0f / 60.0f, 1.0f / 144.0f, 0.05f}) {
-    const int boards = (motionTaps(1200) + kTapsPerBoard - 1) / kTapsPerBoard;
-    const auto begin = std::chrono::steady_clock::now();
-    const int played = motionSoak(static_cast<std::uint32_t>(++seed), boards, kTapsPerBoard, frameTime);
-    std::printf("motion soak at %.4f s frames: %d taps on %d boards in %.1f s\n", static_cast<double>(frameTime), played, boards,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-  }
+  const float frameTime = GetParam();
+  const int boards = (motionTaps() + kTapsPerBoard - 1) / kTapsPerBoard;
+  const auto begin = std::chrono::steady_clock::now();
+  const auto seed = static_cast<std::uint32_t>(std::lround(1.0f / frameTime));
+  const int played = motionSoak(seed, boards, kTapsPerBoard, frameTime);
+  std::printf("motion soak at %.4f s frames: %d taps on %d boards in %.1f s\n", static_cast<double>(frameTime), played,
+              played / kTapsPerBoard, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
 }
+
+INSTANTIATE_TEST_SUITE_P(AtThreeFrameTimes, MotionSoak, ::testing::Values(1.0f / 60.0f, 1.0f / 144.0f, 0.05f),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                           return std::to_string(std::lround(1.0f / p.param)) + "_fps";
+                         });
 
 // A tip that meets another arm's extended tip head-on, after the piece that arm had shoved has
 // gone, stops in the cell before it however its steps fall (here after a retraction moved them).
