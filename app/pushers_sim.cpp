@@ -39,6 +39,7 @@ struct Options {
   std::string dataDir;
   std::string levelFile;          // the level, or with --play-solution a level file or a folder
   std::vector<board::Cell> taps;
+  std::vector<int> gaps;          // per tap: frames before the next tap is sent; -1: run to rest first
   bool playSolution = false;      // --play-solution
   int jobs = 0;                   // --jobs N (folders); 0: one per core
   std::size_t sample = 0;         // --sample N (folders); 0: every file
@@ -46,7 +47,7 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: pushers-sim [--mode challenge|relaxed] [--frame-time SECONDS] [--data-dir DIR] LEVEL-FILE [X,Y ...]\n"
+    "usage: pushers-sim [--mode challenge|relaxed] [--frame-time SECONDS] [--data-dir DIR] LEVEL-FILE [X,Y[+N] ...]\n"
     "       pushers-sim --play-solution [--frame-time SECONDS] LEVEL-FILE\n"
     "       pushers-sim --play-solution [--frame-time SECONDS] [--jobs N] [--sample N [--seed S]] DIR\n";
 
@@ -77,6 +78,17 @@ std::uint64_t parseCount(const std::string& option, const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18)
     usage(option + " takes a whole number: '" + text + "'");
   return std::stoull(text);
+}
+
+constexpr std::uint64_t kMaxGap = 100000;  // frames a timed tap may wait for the next
+
+// "X,Y" (the next tap waits for rest: gap -1) or "X,Y+N" (the next tap comes N frames later).
+std::pair<board::Cell, int> parseTimedTap(const std::string& text) {
+  const auto plus = text.find('+');
+  if (plus == std::string::npos) return {parseTap(text), -1};
+  const std::uint64_t gap = parseCount("a timed tap X,Y+N", text.substr(plus + 1));
+  if (gap > kMaxGap) usage("a timed tap waits at most " + std::to_string(kMaxGap) + " frames: '" + text + "'");
+  return {parseTap(text.substr(0, plus)), static_cast<int>(gap)};
 }
 
 Options parse(int argc, char** argv) {
@@ -119,7 +131,9 @@ Options parse(int argc, char** argv) {
     } else if (o.levelFile.empty()) {
       o.levelFile = a;
     } else {
-      o.taps.push_back(parseTap(a));
+      const auto [cell, gap] = parseTimedTap(a);
+      o.taps.push_back(cell);
+      o.gaps.push_back(gap);
     }
   }
   if (o.levelFile.empty()) usage("no level file");
@@ -190,7 +204,18 @@ int playTaps(const Options& o) {
     }
     if (session) {
       std::vector<bool> accepted;
-      for (const board::Cell& tap : o.taps) accepted.push_back(session->tap(tap));
+      for (std::size_t i = 0; i < o.taps.size(); ++i) {
+        const board::Cell tap = o.taps[i];
+        accepted.push_back(session->press(tap));
+        const std::string what = "the tap on " + std::to_string(tap.x) + "," + std::to_string(tap.y);
+        if (o.gaps[i] < 0) {
+          session->runToRest(what);
+          continue;
+        }
+        // A timed tap: the next one comes N frames later whatever moves; after the last, rest.
+        session->runFrames(o.gaps[i]);
+        if (i + 1 == o.taps.size()) session->runToRest(what);
+      }
       std::cout << outcomeJson(*session, o.taps, accepted);
     }
   } catch (const std::exception& e) {
