@@ -185,3 +185,34 @@ TEST_F(Retraction, CoversATenthOfTheWayPerStepAndEndsWhereTheTipTouchesItsBody) 
 
 }  // namespace
 }  // namespace board_test
+
+namespace board_test {
+namespace {
+
+// Mend: the gate holds back an arm's start and its extension only. A wall put into the cell ahead
+// of a pusher while its arm is out beyond it closes the gate under the extending arm: the arm
+// stops and settles there, and is called back as usual, instead of hanging part-way out and,
+// counting as extending for ever, refusing every later tap on every pusher.
+class WayClosingUnderAnArm : public SceneTest {};
+
+TEST_F(WayClosingUnderAnArm, StopsTheArmWhichSettlesAndComesBack) {
+  serve("Beginner", 1, levelText(3, {{2, ". . . . . ^"}, {0, "> . . . . ."}}));
+  open();
+  DrawLine& arm = armAt({0, 0});
+  pointerDown({0, 0});
+  frame();
+  for (int i = 0; i < 600 && arm.gameObject().position().x < 2.0f; ++i) frame(engine.time().fixedDeltaTime);
+  ASSERT_TRUE(arm.pushing && arm.ispush) << "the arm is not extending";
+  engine.templates().instantiate("other/Wall_outsize 1", {1, 0, 0});
+  settle();
+  EXPECT_TRUE(atRest());
+  EXPECT_TRUE(arm.pushed);
+  EXPECT_FALSE(arm.pushing);
+  EXPECT_LT(arm.gameObject().position().x, 2.5f) << "the arm went on after its way closed";
+  EXPECT_TRUE(tap({5, 2})) << "a tap on another pusher was refused";
+  EXPECT_TRUE(tap({0, 0})) << "the arm could not be called back";
+  EXPECT_FALSE(arm.pushed || arm.machineReturn);
+}
+
+}  // namespace
+}  // namespace board_test
