@@ -23,20 +23,24 @@ struct Outcome {
   Exploration explore;
 };
 
-// A successor of the state being expanded.
+// States expanded together (see run).
+constexpr std::size_t kBatch = 8;
+
+// A successor of a state being expanded.
 template <int W>
 struct Next {
   StateKey<W> key;
   std::uint64_t hash;
   std::uint64_t blocks;
-  int cell;      // the pusher tapped
-  bool blocked;  // the tap changes nothing: no successor
+  std::uint32_t parent;  // the state expanded
+  int cell;              // the pusher tapped
+  bool blocked;          // the tap changes nothing: no successor
 };
 
 // The successors through the idle pushers facing F.
 template <int W, int F>
-[[gnu::always_inline]] inline void expandIdle(const StateKey<W>& key, const Decoded& s, const StateTable<W>& table,
-                                              std::array<Next<W>, kCellCount>& next) {
+[[gnu::always_inline]] inline void expandIdle(const StateKey<W>& key, const Decoded& s, std::uint32_t parent,
+                                              const StateTable<W>& table, Next<W>* next) {
   for (int j = 0; j < s.counts[F]; ++j) {
     const search::PusherSlot p = s.lists[F][j];
     const search::MaskTap tap = search::tapIdle<F>(s.occupied, s.loose, p.cell);
@@ -45,8 +49,31 @@ template <int W, int F>
     n.hash = n.key.hash();
     const std::uint64_t slid = search::bitOf(tap.shovedFrom) ^ search::bitOf(tap.shovedTo);
     n.blocks = s.blocks ^ (slid & (std::uint64_t{0} - ((s.blocks >> tap.shovedFrom) & 1)));
+    n.parent = parent;
     n.cell = p.cell;
     n.blocked = tap.blocked;
+    table.prefetch(n.hash);
+  }
+}
+
+// Writes the state's successors, one per pusher in cell order, to next[0 .. pusherCount), and
+// starts loading their slots of the hash set.
+template <int W>
+void expand(const StateKey<W>& key, const Decoded& s, std::uint32_t parent, const StateTable<W>& table,
+            Next<W>* next) {
+  expandIdle<W, 0>(key, s, parent, table, next);
+  expandIdle<W, 1>(key, s, parent, table, next);
+  expandIdle<W, 2>(key, s, parent, table, next);
+  expandIdle<W, 3>(key, s, parent, table, next);
+  for (int j = 0; j < s.counts[Decoded::kArmOut]; ++j) {
+    const search::PusherSlot p = s.lists[Decoded::kArmOut][j];
+    Next<W>& n = next[p.rank];
+    n.key = KeyCodec<W>::successor(key, s.pieces, p, 0, p.cell, p.cell);  // the arm comes back in
+    n.hash = n.key.hash();
+    n.blocks = s.blocks;
+    n.parent = parent;
+    n.cell = p.cell;
+    n.blocked = false;
     table.prefetch(n.hash);
   }
 }
@@ -78,46 +105,50 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
     out.solve.statesSeen = 1;
     return out;
   }
+  if (solving && limits.maxDepth <= 0) {
+    out.solve.status = SolveStatus::DepthReached;
+    out.solve.statesSeen = 1;
+    return out;
+  }
 
+  // States are expanded a batch at a time, all successors of the batch made before any is looked
+  // up, so that many slots of the hash set load at once; they are then inserted in order, as if
+  // one state were expanded after the other. A batch stays within one layer of the search.
+  std::vector<Next<W>> next(kBatch * kCellCount);
   std::size_t layerEnd = 1;
   int depth = 0;
-  for (std::size_t head = 0; head < table.size(); ++head) {
+  for (std::size_t head = 0; head < table.size();) {
     if (head == layerEnd) {
       ++depth;
       layerEnd = table.size();
+      if (solving && depth == limits.maxDepth) {
+        out.solve.status = SolveStatus::DepthReached;
+        out.solve.statesExpanded = head;
+        out.solve.statesSeen = table.size();
+        return out;
+      }
     }
-    const StateKey<W> key = table.key(head);
-    const Decoded s = codec.decode(key);
-    if (visit) visit(codec.board(key), depth);
-    // All successors first, so that their slots in the hash set load while the rest are made;
-    // each at its pusher's rank, so that they are tried in the cell order of their pushers.
-    std::array<Next<W>, kCellCount> next;
-    expandIdle<W, 0>(key, s, table, next);
-    expandIdle<W, 1>(key, s, table, next);
-    expandIdle<W, 2>(key, s, table, next);
-    expandIdle<W, 3>(key, s, table, next);
-    for (int j = 0; j < s.counts[Decoded::kArmOut]; ++j) {
-      const search::PusherSlot p = s.lists[Decoded::kArmOut][j];
-      Next<W>& n = next[p.rank];
-      n.key = KeyCodec<W>::successor(key, s.pieces, p, 0, p.cell, p.cell);  // the arm comes back in
-      n.hash = n.key.hash();
-      n.blocks = s.blocks;
-      n.cell = p.cell;
-      n.blocked = false;
-      table.prefetch(n.hash);
+    const std::size_t batchEnd = std::min(head + kBatch, layerEnd);
+    int count = 0;
+    for (; head < batchEnd; ++head) {
+      const StateKey<W> key = table.key(head);
+      const Decoded s = codec.decode(key);
+      if (visit) visit(codec.board(key), depth);
+      expand(key, s, static_cast<std::uint32_t>(head), table, &next[count]);
+      count += s.pusherCount;
     }
-    for (int j = 0; j < s.pusherCount; ++j) {
+    for (int j = 0; j < count; ++j) {
       const Next<W>& n = next[j];
-      if (n.blocked || !table.insert(n.key, n.hash, static_cast<std::uint32_t>(head), n.cell)) continue;
+      if (n.blocked || !table.insert(n.key, n.hash, n.parent, n.cell)) continue;
       if (solving && isWon(targets, n.blocks)) {
         finishSolved(table.size() - 1);
-        out.solve.statesExpanded = head;
+        out.solve.statesExpanded = n.parent;
         out.solve.statesSeen = table.size();
         return out;
       }
       if (table.size() >= limits.maxStates) {
         out.solve.status = SolveStatus::LimitReached;
-        out.solve.statesExpanded = head;
+        out.solve.statesExpanded = n.parent;
         out.solve.statesSeen = table.size();
         out.explore = {table.size(), depth + 1, true};
         return out;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -16,12 +17,15 @@ namespace rules {
 struct SearchLimits {
   // Distinct states the search may hold before it gives up (50 to 90 bytes each).
   std::size_t maxStates = 5'000'000;
+  // solve() only: the most taps a solution may take; no state farther is searched.
+  int maxDepth = std::numeric_limits<int>::max();
 };
 
 enum class SolveStatus {
   Solved,        // `taps` wins, and no shorter sequence does
   Unsolvable,    // every reachable state was searched and none wins
   LimitReached,  // the state limit was hit first: nothing is proven
+  DepthReached,  // no win within maxDepth taps; farther states were not searched
 };
 
 struct SolveResult {

@@ -73,10 +73,11 @@ struct PusherSlot {
   std::uint8_t rank;   // its place among the state's pushers in cell order
 };
 
-// A key unpacked into cell masks, with its pushers sorted into lists: the idle ones by facing
-// (lists 0-3), those with their arm out (list 4). List 5 takes the blocks and is not read.
+// A key unpacked into cell masks, with its pieces sorted into lists: the idle pushers by facing
+// (lists 0-3), those with their arm out (list 4) and the blocks (list 5).
 struct Decoded {
   static constexpr int kArmOut = 4;
+  static constexpr int kBlocks = 5;
   std::uint64_t pieces = 0;    // blocks and pushers
   std::uint64_t blocks = 0;
   std::uint64_t loose = 0;     // blocks and idle pushers: what an arm can carry
@@ -117,13 +118,12 @@ public:
   Decoded decode(const StateKey<W>& key) const {
     Decoded s;
     s.pieces = key.words[0] & kCellMask;
-    s.occupied = walls_ | s.pieces;
+    // Each piece goes to its list by a table look-up, as blocks and pushers follow each other
+    // unpredictably in cell order; the masks come from the pusher lists after.
     int bit = kCellCount;
-    // Two-word keys stream their codes out of one wide register.
-    [[maybe_unused]] Bits stream = 0;
+    [[maybe_unused]] Bits stream = 0;  // two-word keys stream their codes out of one register
     if constexpr (W == 2) stream = ((Bits{key.words[1]} << 64) | key.words[0]) >> kCellCount;
     for (std::uint64_t m = s.pieces; m != 0; m &= m - 1) {
-      const int i = std::countr_zero(m);
       int code;
       if constexpr (W == 2) {
         code = static_cast<int>(stream & 63);
@@ -131,20 +131,25 @@ public:
       } else {
         code = static_cast<int>(get(key, bit));
       }
-      // Blocks and pushers follow each other unpredictably in cell order: no branches.
-      const bool block = code == 0;
-      const int f = ((code - 1) >> 3) & 3;
-      const int length = block ? 0 : (code - 1) & 7;
-      s.blocks |= std::uint64_t{block} << i;
-      s.loose |= std::uint64_t{length == 0} << i;
-      s.occupied |= armCells(i, f, length);
-      const int list = pick(block, 5, pick(length != 0, Decoded::kArmOut, f));
-      s.lists[list][s.counts[list]++] = PusherSlot{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(code),
-                                                   static_cast<std::uint8_t>(bit),
-                                                   static_cast<std::uint8_t>(s.pusherCount)};
-      s.pusherCount += !block;
+      const int list = kListOf[code];
+      s.lists[list][s.counts[list]++] =
+          PusherSlot{static_cast<std::uint8_t>(std::countr_zero(m)), static_cast<std::uint8_t>(code),
+                     static_cast<std::uint8_t>(bit), static_cast<std::uint8_t>(s.pusherCount)};
+      s.pusherCount += list != Decoded::kBlocks;
       bit += 6;
     }
+    std::uint64_t arms = 0;
+    std::uint64_t armOut = 0;
+    for (int j = 0; j < s.counts[Decoded::kArmOut]; ++j) {
+      const PusherSlot p = s.lists[Decoded::kArmOut][j];
+      armOut |= bitOf(p.cell);
+      arms |= armCells(p.cell, (p.code - 1) >> 3, (p.code - 1) & 7);
+    }
+    std::uint64_t blocks = 0;
+    for (int j = 0; j < s.counts[Decoded::kBlocks]; ++j) blocks |= bitOf(s.lists[Decoded::kBlocks][j].cell);
+    s.blocks = blocks;
+    s.loose = s.pieces & ~armOut;
+    s.occupied = walls_ | s.pieces | arms;
     return s;
   }
 
@@ -184,6 +189,16 @@ public:
 
 private:
   __extension__ using Bits = unsigned __int128;
+
+  // The list of Decoded that takes a piece of each code.
+  static constexpr std::array<std::uint8_t, 64> kListOf = [] {
+    std::array<std::uint8_t, 64> lists{};
+    for (int code = 0; code < 64; ++code)
+      lists[code] = static_cast<std::uint8_t>(code == 0 ? Decoded::kBlocks
+                                              : ((code - 1) & 7) != 0 ? Decoded::kArmOut
+                                                                      : ((code - 1) >> 3) & 3);
+    return lists;
+  }();
 
   static std::uint8_t pieceCode(CellCode c) {
     if (contentOf(c) != Content::Pusher) return 0;

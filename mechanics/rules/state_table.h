@@ -59,7 +59,7 @@ public:
   void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
 
   // Adds the state unless it is known; true when it was new. `hash` is key.hash().
-  bool insert(const StateKey<W>& key, std::uint64_t hash, std::uint32_t parent, int tapCell) {
+  [[gnu::always_inline]] bool insert(const StateKey<W>& key, std::uint64_t hash, std::uint32_t parent, int tapCell) {
     StateKey<W>& slot = slots_[find(key, hash)];
     if (slot == key) return false;
     // The lists first, undone if one cannot grow: every key listed is in the hash set, which
@@ -99,7 +99,7 @@ private:
     return at;
   }
 
-  void grow() {
+  [[gnu::noinline]] void grow() {
     slots_.assign(slots_.size() * 2, kEmpty);
     shift_ = 64 - std::countr_zero(slots_.size());
     for (const StateKey<W>& key : keys_) slots_[find(key, key.hash())] = key;

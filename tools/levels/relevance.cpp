@@ -7,30 +7,12 @@
 #include "mechanics/rules/solver.h"
 
 namespace levels {
-namespace {
-
-// The explorer offers no depth bound and no early end, so the visitor ends the walk by throwing
-// one of these; they never leave optimumWithin.
-struct WonAt {
-  int taps;
-};
-struct PastDepth {};
-
-}  // namespace
 
 BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t stateLimit) {
+  const rules::SolveResult r = rules::solve(puzzle, rules::SearchLimits{stateLimit, depth});
   BoundedOptimum result;
-  try {
-    // States come in breadth-first order, so the first won one is an optimal one.
-    const rules::Exploration e = rules::explore(puzzle, rules::SearchLimits{stateLimit}, [&](const rules::Board& s, int d) {
-      if (d > depth) throw PastDepth{};
-      if (rules::isWon(s)) throw WonAt{d};
-    });
-    result.limitReached = e.limitReached;
-  } catch (const WonAt& won) {
-    result.taps = won.taps;
-  } catch (const PastDepth&) {
-  }
+  if (r.status == rules::SolveStatus::Solved) result.taps = static_cast<int>(r.taps.size());
+  result.limitReached = r.status == rules::SolveStatus::LimitReached;
   return result;
 }
 

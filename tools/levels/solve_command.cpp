@@ -45,6 +45,7 @@ int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
           << (level.board.targets() == 0 ? " (the level has no target)" : "") << " (" << effort() << ")\n";
       return kExitUnsolvable;
     case rules::SolveStatus::LimitReached:
+    case rules::SolveStatus::DepthReached:  // no depth bound is set here
       out << "search limit hit: " << result.statesSeen << " states held (--limit " << options.limit
           << "); nothing is proven, neither a solution nor its absence (" << effort() << ")\n";
       return kExitLimit;

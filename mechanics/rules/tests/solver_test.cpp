@@ -108,6 +108,19 @@ TEST(Solver, StopsAtTheStateLimitAndSaysSo) {
   EXPECT_TRUE(explore(open, SearchLimits{50}).limitReached);
 }
 
+TEST(Solver, LooksNoDeeperThanTheDepthAsked) {
+  const Board threeTaps = parsePicture(kPuzzles[2].board);
+  const auto status = [&](const Board& b, int depth) { return solve(b, SearchLimits{1000, depth}).status; };
+  EXPECT_EQ(status(threeTaps, 3), SolveStatus::Solved);
+  EXPECT_EQ(tapsText(solve(threeTaps, SearchLimits{1000, 3}).taps), kPuzzles[2].solution);
+  EXPECT_EQ(status(threeTaps, 2), SolveStatus::DepthReached);
+  EXPECT_EQ(status(threeTaps, 0), SolveStatus::DepthReached);
+  EXPECT_EQ(status(parsePicture("> To . . . ."), 0), SolveStatus::Solved);
+  // A space searched to its end within the depth is proven to hold no win.
+  EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . ."), 5), SolveStatus::Unsolvable);
+  EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . ."), 2), SolveStatus::DepthReached);
+}
+
 TEST(Solver, ExploreCountsEveryReachableStateWithItsDepth) {
   std::vector<int> depths;
   const Exploration e = explore(parsePicture("> T . . . ."), {}, [&](const Board&, int d) { depths.push_back(d); });
