@@ -145,8 +145,9 @@ int runGame(const Options& options) {
   const std::filesystem::path dataDir = engine::resolveDataDir(options.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  engine::Log::setEchoToStderr(false);
-  engine::Log::openFile((dataDir / "pushers.log").string());
+  // Lines go to standard error until the log file is open, and on when it cannot be.
+  const bool logFile = engine::Log::openFile((dataDir / "pushers.log").string());
+  if (logFile) engine::Log::setEchoToStderr(false);
   engine::Log::info(std::string("pushers ") + PUSHERS_VERSION + " starting; data in " + dataDir.string());
 
   // The service platform (worker threads, the advertising network's objects) goes after the
@@ -164,6 +165,9 @@ int runGame(const Options& options) {
                  dataDir.string().c_str());
     return 1;
   }
+  // Progress that will not be saved is said on standard error too, whatever the log does.
+  if (const std::string problem = e.store().problem(); !problem.empty() && logFile)
+    std::fprintf(stderr, "pushers: %s (see %s)\n", problem.c_str(), (dataDir / "pushers.log").string().c_str());
   installServices(options, dataDir);
   board::registerPieceTemplates(e.templates());
   board::registerGameScene(e);

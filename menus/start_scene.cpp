@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "menus/control_line_ui.h"
 #include "menus/menu_pictures.h"
+#include "menus/store_notice.h"
 #include "menus/ui_build.h"
 #include "menus/ui_start_game.h"
 #include "services/scene_services.h"
@@ -76,6 +77,7 @@ void buildStartScene(engine::Engine& e) {
   UIStartGame* u = &ui;
   GameObject& canvas = canvasRoot(e, "Canvas");
 
+  addStoreNotice(e, canvas);
   label(e, canvas, "Title", "PUSHERS", {0.0f, 760.0f}, {1000.0f, 170.0f}, 150.0f).bold = true;
   label(e, canvas, "Subtitle", "Push every block onto its target", {0.0f, 650.0f}, {1000.0f, 60.0f}, 40.0f, kMuted);
 
