@@ -8,6 +8,8 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/log.h"
@@ -132,6 +134,44 @@ TEST(Durability, AWinKilledAtARandomMomentIsInTheFileWholeOrNotAtAll) {
     next = solved + 1;
   }
   EXPECT_GT(confirmed, 30);
+  engine::Log::setEchoToStderr(true);
+}
+
+TEST(Durability, AFullDiskKeepsTheGameGoingSaysSoOnceAndLosesNothingCommitted) {
+  engine::Log::setEchoToStderr(false);
+  store_test::TempFolder folder;
+  const fs::path small = folder.path() / "small";
+  const fs::path copy = folder.path() / "copy.db";
+  fs::create_directory(small);
+  // A private mount namespace with a 320 KiB file system at `small`, for the child alone.
+  if (std::system("unshare --mount --propagation private true 2>/dev/null") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here (it needs root and a mount namespace)";
+  store_test::ChildProcess child(
+      {"fill", small.string(), copy.string()},
+      {"unshare", "--mount", "--propagation", "private", "sh", "-c",
+       "mount -t tmpfs -o size=320k tmpfs \"$0\" && exec \"$@\"", small.string()});
+  const int status = child.wait();
+  std::vector<std::string> lines = child.takeLines();
+  if (lines.empty() && WIFEXITED(status))
+    GTEST_SKIP() << "cannot mount a small file system here (it needs root and a mount namespace)";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed: status " << status;
+
+  std::vector<long long> saved, kept;
+  for (const std::string& line : lines) {
+    if (line.rfind("saved ", 0) == 0 && line != "saved again") saved.push_back(std::stoll(line.substr(6)));
+    if (line.rfind("kept ", 0) == 0) kept.push_back(std::stoll(line.substr(5)));
+  }
+  const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  ASSERT_FALSE(saved.empty()) << "nothing could be saved at all";
+  ASSERT_EQ(kept.size(), 3u) << "the disk never filled";
+  EXPECT_TRUE(has("memory whole")) << "a kept value went missing from memory";
+  EXPECT_TRUE(has("logged 1")) << "the failure is to be logged once";
+  EXPECT_TRUE(has("saved again")) << "the kept wins were not saved once space came back";
+  ASSERT_TRUE(has("closed"));
+
+  ASSERT_EQ(integrityOf(copy), "ok");
+  engine::SqliteKeyValueStore after(copy);
+  for (long long n = 1; n <= kept.back(); ++n) EXPECT_EQ(after.getInt("win_" + std::to_string(n)), n) << "win " << n;
   engine::Log::setEchoToStderr(true);
 }
 

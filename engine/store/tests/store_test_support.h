@@ -27,8 +27,9 @@ private:
 
 class ChildProcess {
 public:
-  // Starts the store child with `arguments` (mode, folder, ...).
-  explicit ChildProcess(const std::vector<std::string>& arguments);
+  // Starts the store child with `arguments` (mode, folder, ...); through `launcher` when given (a
+  // program and its arguments that end by running the child's command line).
+  explicit ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& launcher = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
