@@ -1,8 +1,13 @@
 // Text resources by resource path.
 #include "engine/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -36,17 +41,41 @@ std::string Resources::filePath(std::string_view path) const {
 
 bool Resources::hasText(std::string_view path) const {
   if (!plainRelativePath(path)) return false;
-  std::ifstream in(filePath(path), std::ios::binary);
-  return in.good();
+  std::error_code ec;
+  return std::filesystem::is_regular_file(filePath(path), ec);
 }
 
 std::string Resources::loadText(std::string_view path) const {
   const std::string file = filePath(path);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ResourceError("no text resource at '" + std::string(path) + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Non-blocking, so that a FIFO or a device named as the file cannot hold the game up at open.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) throw ResourceError("no text resource at '" + std::string(path) + "'");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    throw ResourceError("the text resource '" + std::string(path) + "' (" + file + ") is not a regular file");
+  const auto tooLarge = [&] {
+    return ResourceError("the text resource '" + std::string(path) + "' (" + file + ") is larger than " +
+                         std::to_string(kMaxTextBytes / 1024) + " KiB");
+  };
+  if (info.st_size > static_cast<off_t>(kMaxTextBytes)) throw tooLarge();
+  // Read one byte past the limit: a file that grew since fstat is refused too.
+  std::string text(kMaxTextBytes + 1, '\0');
+  std::size_t used = 0;
+  while (used < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ResourceError("cannot read the text resource '" + std::string(path) + "' (" + file + "): " +
+                                   std::strerror(errno));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  if (used > kMaxTextBytes) throw tooLarge();
+  text.resize(used);
+  return text;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // under the asset folder.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -22,9 +23,15 @@ public:
   const std::string& root() const { return root_; }
   void setRoot(std::string root) { root_ = std::move(root); }
 
+  // The largest text resource read: a level file is well under 1 KiB.
+  static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+
   // The whole text of the resource at `path` (no extension; ".txt" is added). Paths are relative,
-  // made of names separated by '/', without "." or ".." parts; anything else is refused.
+  // made of names separated by '/', without "." or ".." parts; anything else is refused. Only a
+  // regular file of at most kMaxTextBytes is read (never a FIFO, device or folder); anything else
+  // raises ResourceError.
   std::string loadText(std::string_view path) const;
+  // Whether the resource names a regular file.
   bool hasText(std::string_view path) const;
   // The file that the resource path names (after the same checks).
   std::string filePath(std::string_view path) const;

@@ -1,6 +1,9 @@
 // Objects: hierarchy and transforms, lookups, templates, queries, text resources, input and camera.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +141,37 @@ TEST(Resources, TextResourcesAreFilesUnderTheAssetFolderAndPathsStayInside) {
   EXPECT_THROW(r.loadText("levels/Beginner/2"), engine::ResourceError);
   for (const char* bad : {"../etc/passwd", "/etc/passwd", "levels//1", "levels/./1", "", "levels/"})
     EXPECT_THROW(r.loadText(bad), engine::ResourceError) << bad;
+  std::filesystem::remove_all(root);
+}
+
+// Only a regular file of at most 64 KiB is read as a text resource: a device would be read until
+// memory ran out, and a FIFO would block the game for ever.
+TEST(Resources, OnlyARegularFileOfAtMost64KiBIsRead) {
+  const auto root = std::filesystem::temp_directory_path() / ("pushers-resources-bounds-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "folder.txt");
+  std::ofstream(root / "limit.txt", std::ios::binary) << std::string(engine::Resources::kMaxTextBytes, 'x');
+  std::ofstream(root / "over.txt", std::ios::binary) << std::string(engine::Resources::kMaxTextBytes + 1, 'x');
+  ASSERT_EQ(::mkfifo((root / "fifo.txt").c_str(), 0600), 0);
+  engine::Resources r(root.string());
+  r.mapFile("zero", "/dev/zero");
+  EXPECT_EQ(r.loadText("limit").size(), engine::Resources::kMaxTextBytes);
+  EXPECT_TRUE(r.hasText("limit"));
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  for (const Case c : {Case{"zero", "is not a regular file"}, Case{"fifo", "is not a regular file"},
+                       Case{"folder", "is not a regular file"}, Case{"over", "is larger than 64 KiB"}}) {
+    try {
+      r.loadText(c.path);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const engine::ResourceError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.path << ": " << e.what();
+    }
+    if (std::string_view(c.path) != "over") {
+      EXPECT_FALSE(r.hasText(c.path)) << c.path;
+    }
+  }
   std::filesystem::remove_all(root);
 }
 
