@@ -5,6 +5,7 @@
 
 #include "board/game_controller.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/templates.h"
 #include "mechanics/control_machine.h"
@@ -57,7 +58,8 @@ void LoadTextFile::LoadMap() {
   const std::string text = engine().resources().loadText(filetext);
   const std::vector<std::string_view> lines = rules::levelLines(text);
   const std::optional<int> budget = rules::parseLevelInteger(lines.front());
-  if (!budget) throw std::invalid_argument("line 0 of " + filetext + " is not an integer: '" + std::string(lines.front()) + "'");
+  if (!budget)
+    throw std::invalid_argument("line 0 of " + filetext + " is not an integer: '" + engine::logExcerpt(lines.front()) + "'");
   maxMove = *budget;
 
   if (!GameControl) throw std::logic_error("no GameController in the scene to tell about " + filetext);

@@ -1,6 +1,7 @@
 // The engine's debug log.
 #include "engine/log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -48,12 +49,50 @@ std::string_view logLevelName(LogLevel level) {
   return "?";
 }
 
-void Log::write(LogLevel level, std::string_view message) {
+std::string logExcerpt(std::string_view text, std::size_t maxBytes) {
+  std::string out;
+  out.reserve(std::min(text.size(), maxBytes) + 3);
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    char escape[5] = {};
+    std::string_view unit;
+    if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      if (byte == '\n') unit = "\\n";
+      else if (byte == '\r') unit = "\\r";
+      else if (byte == '\t') unit = "\\t";
+      else {
+        escape[0] = '\\';
+        escape[1] = 'x';
+        escape[2] = kHex[byte >> 4];
+        escape[3] = kHex[byte & 15];
+        unit = std::string_view(escape, 4);
+      }
+      ++at;
+    } else {
+      // A character: a byte and the continuation bytes (10xxxxxx) after it, kept whole.
+      std::size_t end = at + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) ++end;
+      unit = text.substr(at, end - at);
+      at = end;
+    }
+    if (out.size() + unit.size() > maxBytes) {
+      out += "\xe2\x80\xa6";  // …
+      return out;
+    }
+    out += unit;
+  }
+  return out;
+}
+
+void Log::write(LogLevel level, std::string_view raw) {
   LogState& s = state();
   std::map<int, Sink> sinks;
+  // Outside text can reach a message: it must not split a line, end it early or fill the disk.
+  const std::string message = logExcerpt(raw, kMaxMessageBytes);
   {
     std::lock_guard lock(s.mutex);
-    const std::string line = timestamp() + " [" + std::string(logLevelName(level)) + "] " + std::string(message);
+    const std::string line = timestamp() + " [" + std::string(logLevelName(level)) + "] " + message;
     if (s.echo) std::cerr << line << '\n';
     if (s.file.is_open()) s.file << line << std::endl;
     sinks = s.sinks;

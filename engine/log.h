@@ -14,7 +14,13 @@ enum class LogLevel { Info, Warning, Error };
 // Text of a level as it appears in a log line: "info", "warning", "error".
 std::string_view logLevelName(LogLevel level);
 
-// Process-wide log. Thread-safe: services may log from worker threads.
+// `text` made fit for one log line: control characters escaped ("\n", "\r", "\t", "\xHH"), and
+// past `maxBytes` bytes cut at a character boundary, the cut shown by "…". For text from outside
+// (a file, a web answer) quoted in a message.
+std::string logExcerpt(std::string_view text, std::size_t maxBytes = 80);
+
+// Process-wide log. Every message goes out as one line: its control characters are escaped and a
+// message longer than kMaxMessageBytes is cut (logExcerpt). Thread-safe: services may log from worker threads.
 class Log {
 public:
   // A receiver of every line, in addition to stderr and the file.
@@ -24,6 +30,7 @@ public:
   static void warning(std::string_view message) { write(LogLevel::Warning, message); }
   static void error(std::string_view message) { write(LogLevel::Error, message); }
   static void write(LogLevel level, std::string_view message);
+  static constexpr std::size_t kMaxMessageBytes = 4096;
 
   // Appends every later line to the file at `path` (created if needed). An empty path closes it.
   // Returns false, and logs why, when the file cannot be opened.

@@ -84,7 +84,7 @@ engine::Routine UpdatePopup::GetDataInternet() {
   const auto baner = idadmod.at("baner").get<std::string>();
   const auto banerfull = idadmod.at("banerfull").get<std::string>();
   (void)banerfull;
-  engine::Log::info(baner);
+  engine::Log::info(engine::logExcerpt(baner));
   const auto& version = document.at("version");
   const std::int32_t remote = GetNumbleOnStringVS(version.at("name").get<std::string>());
   if (remote > GetNumbleOnStringVS(runningVersion) && remote > engine().store().getInt(kSkipKey, 0)) {

@@ -219,7 +219,7 @@ std::string brokenBase() { return withLine(fixtureLevel("worked_example"), 0, "9
 struct Failure {
   const char* row;
   std::optional<std::string> file;  // none: the resource does not exist
-  const char* logged;               // part of the error the engine logs
+  std::string logged;               // part of the error the engine logs
   int maxMove;                      // 3: unchanged, 9: read
   bool told;                        // the controller was told of puzzle 5
   std::size_t targetTokens, mapTokens;
@@ -283,6 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"no text resource", std::nullopt, "no text resource at 'levels/Beginner/5'", 3, false, 0, 0, 0, {}, 1},
         Failure{"line 0 is not an integer", withLine(brokenBase(), 0, "nine"), "is not an integer", 3, false, 0, 0, 0, {}, 1},
+        // A long line 0 is quoted cut, on one line.
+        Failure{"a long line 0", withLine(brokenBase(), 0, "x\t" + std::string(5000, 'y')),
+                "is not an integer: 'x\\t" + std::string(77, 'y') + "\xe2\x80\xa6'", 3, false, 0, 0, 0, {}, 1},
         Failure{"fewer than 10 lines", firstLines(brokenBase(), 9), "no line 9", 9, true, 0, 0, 0, {}, 1},
         Failure{"10 to 18 lines", firstLines(brokenBase(), 15), "no line 18", 9, true, 48, 0, 0, {}, 1},
         // The top map row has 5 tokens: cell 47's target is placed, then its map token is missing.

@@ -35,7 +35,7 @@ bool isWebLink(std::string_view link) {
 
 bool openWebLink(const std::string& link) {
   if (!isWebLink(link)) {
-    engine::Log::warning("update link ignored (not an http or https address): " + link.substr(0, 200));
+    engine::Log::warning("update link ignored (not an http or https address): '" + engine::logExcerpt(link) + "'");
     return false;
   }
   std::vector<char> program(std::begin("xdg-open"), std::end("xdg-open"));
