@@ -5,6 +5,8 @@
 
 #include "board/difficulty_table.h"
 #include "board/load_text_file.h"
+#include "board/puzzle_undo.h"
+#include "board/solution_watch.h"
 #include "board/target.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -136,6 +138,8 @@ void GameController::InstantStar() {
 
 void GameController::DeleteAllObject() {
   store().setMoves(0);
+  // The taps to undo belong to the board that goes.
+  if (auto* undo = engine().findObjectOfType<board::PuzzleUndo>()) undo->Forget();
   for (const char* tag : {"Target", "MACHINE", "BLOCK", "WALL"})
     for (engine::GameObject* o : engine().findObjectsWithTag(tag)) engine().destroy(*o);
 }
@@ -207,6 +211,10 @@ void GameController::ReStartClick() {
   _LoadText->LoadMap();
 }
 
+void GameController::UndoClick() {
+  if (auto* undo = engine().findObjectOfType<board::PuzzleUndo>()) undo->Undo();
+}
+
 void GameController::HomeClick() { engine().loadScene("StartScene"); }
 
 // ---------------------------------------------------------------- settings and help
@@ -268,6 +276,8 @@ void GameController::recordChallengeWin(int stars, bool keepRecord) {
 
 void GameController::CheckListTarget() {
   if (isWin) return;
+  // A watched solution covers the targets, but the win is not the player's.
+  if (auto* watch = engine().findObjectOfType<board::SolutionWatch>(); watch && watch->suppressesWins()) return;
   for (engine::GameObject* o : engine().findObjectsWithTag("Target")) {
     const auto* target = o->getComponent<Target>();
     if (target && !target->isfinish) return;

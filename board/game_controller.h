@@ -87,7 +87,8 @@ public:
   void AnimationClick();
   void ExitPanelClick();
   void SettingClick() {}
-  void UndoClick() {}
+  // Takes back the last tap (the scene's undo, board/puzzle_undo.h).
+  void UndoClick();
   void btnPassitClick();
   void btnExitPassit();
   void btnConfirmClick(int gold);
@@ -96,6 +97,8 @@ public:
   void btnExitShopClick();
   void btnWatchVideoClick(int numGold);
   void AddGoldPurchase(int Gold);
+  // Shows `amount` with its sign ("-" paid, "+" gained) on the gold change panel.
+  void showGoldChange(int amount, std::string_view sign);
 
   // --- board and wins
   void DeleteAllObject();
@@ -109,5 +112,4 @@ private:
   void clickIfOwnSoundOn();
   void sendEvent(std::string_view name, int puzzle);
   void recordChallengeWin(int stars, bool keepRecord);
-  void showGoldChange(int amount, std::string_view sign);
 };

@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "board/challenge_only.h"
+#include "board/dead_end_notice.h"
 #include "board/fate_out.h"
 #include "board/game_controller.h"
+#include "board/hint_control.h"
 #include "board/load_text_file.h"
+#include "board/puzzle_undo.h"
+#include "board/solution_watch.h"
+#include "board/tap_marker.h"
+#include "board/tap_replay.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/templates.h"
@@ -21,6 +27,7 @@
 #include "engine/ui/ui_rect.h"
 #include "mechanics/board_motion.h"
 #include "mechanics/touch_screen.h"
+#include "progress/storage_local.h"
 #include "services/scene_services.h"
 #include "services/shop_panel.h"
 
@@ -186,9 +193,33 @@ void buildGameScene(engine::Engine& e) {
   // The controller comes first: its set-up runs before the loader's first load.
   auto& gc = e.createObject("GameController").addComponent<GameController>();
   e.createObject("LoadTextFile").addComponent<LoadTextFile>();
-  GameObject& touch = e.createObject("TouchScreen");
-  touch.addComponent<TouchScreen>();
-  touch.addComponent<BoardMotion>();
+  GameObject& touchObject = e.createObject("TouchScreen");
+  auto& touch = touchObject.addComponent<TouchScreen>();
+  touchObject.addComponent<BoardMotion>();
+
+  // The aids to play: undo, taps played back through the scene, hints, the dead-end notice and
+  // the watched solution, around one marker on the board.
+  TapMarker& marker = TapMarker::create(e);
+  GameObject& aids = e.createObject("PlayAids");
+  auto& replay = aids.addComponent<TapReplay>();
+  replay.controller = &gc;
+  replay.touch = &touch;
+  replay.marker = &marker;
+  auto& undo = aids.addComponent<PuzzleUndo>();
+  undo.controller = &gc;
+  undo.touch = &touch;
+  undo.replay = &replay;
+  auto& hint = aids.addComponent<HintControl>();
+  hint.controller = &gc;
+  hint.undo = &undo;
+  hint.replay = &replay;
+  hint.marker = &marker;
+  auto& deadEnd = aids.addComponent<DeadEndNotice>();
+  deadEnd.undo = &undo;
+  auto& watch = aids.addComponent<SolutionWatch>();
+  watch.controller = &gc;
+  watch.undo = &undo;
+  watch.replay = &replay;
 
   GameObject& canvas = e.createObject("Canvas");
   canvas.addComponent<engine::Canvas>();
@@ -234,8 +265,30 @@ void buildGameScene(engine::Engine& e) {
   gc.btnPassit = &button(e, canvas, "btnPassit", "Skip", 380.0f, -850.0f, [c] { c->btnPassitClick(); }, 160.0f);
   paint(*gc.btnPassit, look::kGoldColor);
   paint(button(e, canvas, "btnHome", "Home", 70.0f, -850.0f, [c] { c->HomeClick(); }, 200.0f), look::kNeutral);
-  paint(button(e, canvas, "btnSetting", "Settings", 0.0f, -740.0f, [c] { c->soundClick(); }, 260.0f, 90.0f),
+  // Above them: undo, hint, the stored solution (on solved puzzles), settings.
+  paint(button(e, canvas, "btnUndo", "Undo", -375.0f, -740.0f, [c] { c->UndoClick(); }, 230.0f, 90.0f), look::kNeutral);
+  const bool challenge = StorageLocal::Instance()->isChalengerMode;
+  paint(button(e, canvas, "btnHint", challenge ? "Hint " + std::to_string(HintControl::kHintPrice) : "Hint", -125.0f,
+               -740.0f, [h = &hint] { h->HintClick(); }, 230.0f, 90.0f),
         look::kNeutral);
+  watch.button = &paint(button(e, canvas, "btnSolution", "Solution", 125.0f, -740.0f,
+                               [w = &watch] { w->SolutionClick(); }, 230.0f, 90.0f),
+                        look::kNeutral);
+  watch.button->setActive(false);
+  paint(button(e, canvas, "btnSetting", "Settings", 375.0f, -740.0f, [c] { c->soundClick(); }, 230.0f, 90.0f),
+        look::kNeutral);
+
+  // The dead-end notice, over the top of the board.
+  GameObject& stuck = uiObject(e, canvas, "DeadEndNotice", 0.0f, 505.0f, 1000.0f, 130.0f);
+  auto& stuckFace = stuck.addComponent<engine::Image>();
+  stuckFace.color = look::kPanel;
+  stuckFace.sprite = "pill";
+  label(e, stuck, "Text", "No win is possible from here.", -190.0f, 0.0f, 580.0f, 110.0f, 36.0f);
+  paint(button(e, stuck, "btnUndo", "Undo", 225.0f, 0.0f, [c] { c->UndoClick(); }, 170.0f, 90.0f), look::kPrimary);
+  paint(button(e, stuck, "btnRestart", "Restart", 405.0f, 0.0f, [c] { c->ReStartClick(); }, 170.0f, 90.0f),
+        look::kNeutral);
+  stuck.setActive(false);
+  deadEnd.panel = &stuck;
 
   // Win panel.
   GameObject& win = panel(e, canvas, "WinPanel", 900.0f, 1000.0f);

@@ -12,6 +12,7 @@
 #include "board/game_scene.h"
 #include "board/load_text_file.h"
 #include "board/piece_templates.h"
+#include "board/scene_board.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/physics/collider.h"
@@ -25,10 +26,9 @@
 namespace board {
 namespace {
 
-constexpr std::int64_t kSettleSteps = 3;
-
-Cell cellOf(engine::Vec3 p) {
-  return {static_cast<int>(engine::roundHalfToEven(p.x)), static_cast<int>(engine::roundHalfToEven(p.y))};
+Cell sessionCell(engine::Vec3 p) {
+  const rules::Cell c = board::cellOf(p);
+  return {c.x, c.y};
 }
 
 bool onBoard(Cell c) { return c.x >= 0 && c.x < 6 && c.y >= 0 && c.y < 8; }
@@ -107,13 +107,7 @@ PuzzleSession::~PuzzleSession() = default;
 
 void PuzzleSession::runFrames(int frames) { engine_->run(frames, options_.frameTime); }
 
-bool PuzzleSession::atRest() const {
-  for (const DrawLine* arm : engine_->findObjectsOfType<DrawLine>())
-    if (arm->ispush || arm->pushing || arm->machineReturn) return false;
-  for (const ShovablePiece* piece : engine_->findObjectsOfType<ShovablePiece>())
-    if (piece->riding()) return false;
-  return true;
-}
+bool PuzzleSession::atRest() const { return boardAtRest(*engine_); }
 
 bool PuzzleSession::tap(Cell cell) {
   const bool accepted = press(cell);
@@ -140,8 +134,7 @@ void PuzzleSession::runToRest(const std::string& what) {
     if (engine_->time().timeScale == 0.0f) throw std::runtime_error("play is paused; the board cannot come to rest");
     runFrames(1);
   }
-  // A few more physics steps let rides be released, targets report and every probe and gate see
-  // the board as it now stands (a gate copies a neighbour's flag, so it may lag one step).
+  // A few more physics steps let the board settle (see kSettleSteps).
   const std::int64_t steps = engine_->time().physicsStepCount;
   while (engine_->time().physicsStepCount < steps + kSettleSteps) runFrames(1);
 }
@@ -169,18 +162,16 @@ BoardSnapshot PuzzleSession::snapshot() const {
   }
   for (const DrawLine* arm : engine_->findObjectsOfType<DrawLine>()) {
     if (!arm->pushed) continue;
-    const Cell pusher = cellOf(arm->gameObject().parent()->position());
-    // A settled tip stands in the front half of its cell (or a little past it after meeting
-    // another arm's tip head-on): its cell is the one its back half lies in.
-    const engine::Vec2 axis = axisOf(arm->MachineType);
-    const Cell tip = cellOf(arm->gameObject().position() - engine::Vec3{axis.x * 0.5f, axis.y * 0.5f, 0.0f});
+    const Cell pusher = sessionCell(arm->gameObject().parent()->position());
+    const rules::Cell tipCell = tipCellOf(*arm);
+    const Cell tip{tipCell.x, tipCell.y};
     if (!(tip == pusher)) put(tip, "=");
     snap.arms.push_back({pusher, tip});
   }
-  for (engine::GameObject* o : engine_->findObjectsWithTag("WALL")) put(cellOf(o->position()), "@");
-  for (engine::GameObject* o : engine_->findObjectsWithTag("BLOCK")) put(cellOf(o->position()), "T");
+  for (engine::GameObject* o : engine_->findObjectsWithTag("WALL")) put(sessionCell(o->position()), "@");
+  for (engine::GameObject* o : engine_->findObjectsWithTag("BLOCK")) put(sessionCell(o->position()), "T");
   for (const ControlMachine* m : engine_->findObjectsOfType<ControlMachine>())
-    if (m->_DrawPush) put(cellOf(m->gameObject().position()), pusherToken(m->_DrawPush->MachineType));
+    if (m->_DrawPush) put(sessionCell(m->gameObject().position()), pusherToken(m->_DrawPush->MachineType));
   std::sort(snap.arms.begin(), snap.arms.end(), [](const ArmState& a, const ArmState& b) {
     return std::tie(a.pusher.y, a.pusher.x) < std::tie(b.pusher.y, b.pusher.x);
   });

@@ -13,37 +13,45 @@
 
 void TouchScreen::onFrame() {
   engine::Engine& e = engine();
-  if (!e.input().pointerWentDown() || e.time().timeScale != 1.0f) return;
+  if (!pointerTaps || !e.input().pointerWentDown() || e.time().timeScale != 1.0f) return;
   engine::Camera* camera = engine::Camera::main(e);
   if (!camera) return;
   const engine::Vec3 world = camera->screenToWorld(e.input().pointerPosition());
   engine::Collider* hit = e.physics().overlapPoint(world.xy());
   if (!hit || !hit->gameObject().compareTag("MACHINE")) return;
+  TapMachine(hit->gameObject());
+}
 
-  DrawLine* arm = hit->gameObject().getComponentInChildren<DrawLine>();
-  if (!arm) return;
+bool TouchScreen::TapMachine(engine::GameObject& machine, bool withSound) {
+  engine::Engine& e = engine();
+  DrawLine* arm = machine.getComponentInChildren<DrawLine>();
+  if (!arm) return false;
   bool requestWaiting = false;  // another arm's extension is asked for and has not started
-  for (engine::GameObject* machine : e.findObjectsWithTag("MACHINE")) {
-    const DrawLine* other = machine->getComponentInChildren<DrawLine>();
-    if (!other || other->id == arm->id) continue;
-    if (other->pushing) return;
-    requestWaiting = requestWaiting || other->ispush;
+  for (engine::GameObject* other : e.findObjectsWithTag("MACHINE")) {
+    const DrawLine* otherArm = other->getComponentInChildren<DrawLine>();
+    if (!otherArm || otherArm->id == arm->id) continue;
+    if (otherArm->pushing) return false;
+    requestWaiting = requestWaiting || otherArm->ispush;
   }
-  if (arm->ispush) return;
+  if (arm->ispush) return false;
 
   auto& store = *StorageLocal::Instance();
+  const bool sound = withSound && store.getOffSound() == 0;
   if (arm->pushed || arm->machineReturn) {
-    if (!(arm->pushed && !arm->machineReturn && !arm->pushing)) return;
-    if (store.getOffSound() == 0) e.sound().play("machine_sound2");
+    if (!(arm->pushed && !arm->machineReturn && !arm->pushing)) return false;
+    if (sound) e.sound().play("machine_sound2");
     store.setMoves(store.Moves() + 1);
     arm->machineReturn = true;
     // The retraction begins at the arm's next step, which may come after a waiting request's.
     if (BoardMotion* motion = BoardMotion::of(e)) motion->moving();
-    return;
+  } else {
+    // One extension at a time, counting one that waits for the board to come to rest.
+    if (requestWaiting) return false;
+    if (sound) e.sound().play("machine_sound");
+    store.setMoves(store.Moves() + 1);
+    if (arm->gateOfOwnDirection()) arm->ispush = true;
   }
-  // One extension at a time, counting one that waits for the board to come to rest.
-  if (requestWaiting) return;
-  if (store.getOffSound() == 0) e.sound().play("machine_sound");
-  store.setMoves(store.Moves() + 1);
-  if (arm->gateOfOwnDirection()) arm->ispush = true;
+  ++acceptedTaps;
+  lastAcceptedAt = machine.position();
+  return true;
 }

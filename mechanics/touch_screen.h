@@ -5,9 +5,23 @@
 // asking another to extend are dropped (mechanics/rules/rules.h, taps while pieces move).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+class GameObject;
+}
 
 class TouchScreen : public engine::Component {
 public:
+  bool pointerTaps = true;         // false while the scene plays taps by itself (a watched solution)
+  std::int64_t acceptedTaps = 0;   // taps that counted a move since the scene opened
+  engine::Vec3 lastAcceptedAt;     // where the pusher of the last of them stood
+
   void onFrame() override;
+  // A tap on the pusher body `machine`, as the pointer's tap does it (one extending arm at a
+  // time, the sound when `withSound` and sound is on, the move). Returns whether it counted.
+  bool TapMachine(engine::GameObject& machine, bool withSound = true);
 };

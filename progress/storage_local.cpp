@@ -80,6 +80,11 @@ bool StorageLocal::isSoldedInOneLevel(std::string_view NameLevel, std::int32_t l
   return getSoldvedInMap(NameLevel, level) != 0;
 }
 
+bool StorageLocal::isSolvedInAnyMode(std::string_view NameLevel, std::int32_t level) const {
+  return store().getInt(solvedKey(NameLevel, level, true), 0) != 0 ||
+         store().getInt(solvedKey(NameLevel, level, false), 0) != 0;
+}
+
 void StorageLocal::SetAllSolvedInMaps(std::string_view NameLeves, std::int32_t leveSolved) {
   if (isChalengerMode)
     store().setInt(StoreKey(NameLeves, "_Solved"), leveSolved);

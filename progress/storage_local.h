@@ -44,6 +44,8 @@ public:
   void setSoldvedInMap(std::string_view NameLevel, std::int32_t level, std::int32_t status);
   std::int32_t getSoldvedInMap(std::string_view NameLevel, std::int32_t Level) const;
   bool isSoldedInOneLevel(std::string_view NameLevel, std::int32_t level) const;
+  // Whether the puzzle holds a solved mark of either mode, whatever the current mode.
+  bool isSolvedInAnyMode(std::string_view NameLevel, std::int32_t level) const;
   // name_Solved in challenge mode, nameAll_Solved_Relax in relaxed mode.
   void SetAllSolvedInMaps(std::string_view NameLeves, std::int32_t leveSolved);
   // Relaxed mode: the stored relaxed count (the range is not used). Challenge mode: how many

@@ -1,0 +1,48 @@
+// One run of the optimal solver on a copy of the board, on a worker thread so that the frame
+// never waits for it: the next tap of an optimal solution, or the proof that no win is left.
+// The owner polls ready() from the main thread; destroying the request waits for the worker.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include "mechanics/rules/board.h"
+#include "mechanics/rules/solver.h"
+#include "mechanics/rules/tap.h"
+
+namespace board {
+
+class HintRequest {
+public:
+  // The most states one in-game search may hold: every shipped puzzle's whole reachable space
+  // fits many times over, and a bigger board of a player's own gives no answer rather than
+  // hundreds of megabytes.
+  static constexpr std::size_t kStateLimit = 1'000'000;
+
+  // Starts the search at once.
+  explicit HintRequest(const rules::Board& board, std::size_t stateLimit = kStateLimit);
+  ~HintRequest();
+  HintRequest(const HintRequest&) = delete;
+  HintRequest& operator=(const HintRequest&) = delete;
+
+  // True once the search has ended; the answers below are then fixed.
+  bool ready() const { return done_.load(std::memory_order_acquire); }
+  // Waits for the search to end (for tests and tools).
+  void wait();
+
+  // The search's verdict; only meaningful when ready().
+  rules::SolveStatus status() const { return result_.status; }
+  // The first tap of an optimal solution; nullopt when no win is possible, when the search gave
+  // up, and on a board already won.
+  std::optional<rules::Tap> nextTap() const;
+  // No win is possible any more: the search covered every reachable position.
+  bool deadEnd() const { return ready() && result_.status == rules::SolveStatus::Unsolvable; }
+
+private:
+  rules::SolveResult result_;
+  std::atomic<bool> done_{false};
+  std::thread worker_;
+};
+
+}  // namespace board
