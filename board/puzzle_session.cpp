@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "board/difficulty_table.h"
 #include "board/game_controller.h"
 #include "board/game_scene.h"
 #include "board/load_text_file.h"
 #include "board/piece_templates.h"
+#include "board/puzzle_undo.h"
 #include "board/scene_board.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -65,6 +67,9 @@ PuzzleSession::PuzzleSession(const std::string& levelFile, std::unique_ptr<engin
   settings.assetRoot = options_.assetRoot;
   engine_ = std::make_unique<engine::Engine>(settings);
   engine_->setStore(std::move(store));
+  engine_->addFrameHook([this] {
+    if (auto action = std::exchange(inFrame_, {})) action();
+  });
   registerPieceTemplates(engine_->templates());
   registerGameScene(*engine_);
 
@@ -138,6 +143,27 @@ void PuzzleSession::runToRest(const std::string& what) {
   const std::int64_t steps = engine_->time().physicsStepCount;
   while (engine_->time().physicsStepCount < steps + kSettleSteps) runFrames(1);
 }
+
+bool PuzzleSession::undo() {
+  auto* undo = engine_->findObjectOfType<PuzzleUndo>();
+  if (!undo) throw std::logic_error("the puzzle scene has no undo");
+  // The undo waits for the board to have settled as the scene sees it.
+  for (int guard = 0; guard < 100 && !undo->settled(); ++guard) runFrames(1);
+  if (!undo->canUndo()) return false;
+  const std::size_t before = undo->history().size();
+  inFrame_ = [undo] { undo->Undo(); };
+  runFrames(1);
+  const double start = engine_->time().time;
+  while (undo->restoring()) {
+    if (engine_->time().time - start > static_cast<double>(options_.restCap) * static_cast<double>(before + 1))
+      throw std::runtime_error("the undo did not bring the board back");
+    runFrames(1);
+  }
+  runToRest("an undo");
+  return true;
+}
+
+std::optional<rules::Board> PuzzleSession::rulesBoard() const { return readBoard(*engine_); }
 
 BoardSnapshot PuzzleSession::snapshot() const {
   BoardSnapshot snap;

@@ -4,12 +4,15 @@
 // replay of stored solutions.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "mechanics/rules/board.h"
+#include "mechanics/rules/tap.h"
 
 namespace engine {
 class KeyValueStore;
@@ -66,9 +69,14 @@ public:
   // released and every probe and gate sees the board as it stands. Throws when the board does
   // not come to rest within the cap (`what` names the last tap in the message).
   void runToRest(const std::string& what = "the last tap");
+  // Takes back the last accepted tap through the scene's undo and runs the board to rest again.
+  // Returns false when there was no tap to take back.
+  bool undo();
   // True when the board is at rest: no arm requested, extending, stopping or returning, and no
   // piece riding or waiting for its ride's release.
   bool atRest() const;
+  // The board at rest as the grid rules see it (nullopt if its pieces form no such board).
+  std::optional<rules::Board> rulesBoard() const;
 
   BoardSnapshot snapshot() const;
   int moves() const;
@@ -82,6 +90,7 @@ public:
   int puzzle() const { return puzzle_; }
 
 private:
+  std::function<void()> inFrame_;  // run in the next frame's UI phase, where controls are clicked
   std::unique_ptr<engine::Engine> engine_;
   SessionOptions options_;
   std::string difficulty_;

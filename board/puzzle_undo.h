@@ -43,6 +43,8 @@ public:
   // Rises with every load (every Forget).
   std::uint64_t loads() const { return loads_; }
   const UndoHistory& history() const { return history_; }
+  // An undo is bringing the board back (its replay runs, or its move count is not set yet).
+  bool restoring() const { return restoring_; }
 
 private:
   void noteTaps();

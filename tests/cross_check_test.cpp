@@ -129,6 +129,77 @@ int crossCheck(std::uint32_t seed, int boards, int taps, float frameTime) {
   return checked;
 }
 
+// Random taps and undos on random boards: after each undo the scene must stand exactly as the rules
+// model stood before the tap taken back (every piece, every arm and its tip), and the move count
+// must follow the mode's rule. Returns how many undos were checked.
+int crossCheckUndo(std::uint32_t seed, int boards, int steps, bool challenge, float frameTime) {
+  engine::Log::setEchoToStderr(false);
+  std::mt19937 rng(seed);
+  const auto dir = std::filesystem::temp_directory_path() / ("pushers-undo-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+  std::filesystem::create_directories(dir);
+  int undos = 0;
+  for (int n = 0; n < boards; ++n) {
+    rules::Board model = randomBoard(rng);
+    const std::string start = rules::picture(model);
+    const auto file = dir / "board.txt";
+    std::ofstream(file) << rules::writeLevel(5, model, "undo cross-check", {});
+    board::SessionOptions options;
+    options.challenge = challenge;
+    options.frameTime = frameTime;
+    board::PuzzleSession scene(file.string(), std::make_unique<engine::MemoryKeyValueStore>(), options);
+    std::vector<rules::Board> before;  // the model before each accepted tap not taken back
+    int counted = 0;                   // moves the counter should show
+    std::string history;
+    for (int t = 0; t < steps; ++t) {
+      const bool undo = !before.empty() && std::uniform_int_distribution<int>(0, 3)(rng) == 0;
+      try {
+        if (undo) {
+          history += "undo ";
+          if (!scene.undo()) {
+            ADD_FAILURE() << "seed " << seed << ", board " << n << ": the undo took nothing back\nstart:\n"
+                          << start << "steps: " << history;
+            break;
+          }
+          model = before.back();
+          before.pop_back();
+          if (!challenge) --counted;
+          ++undos;
+        } else {
+          const auto pushers = pusherCells(model);
+          const rules::Cell cell =
+              pushers.empty() ? rules::cellAt(std::uniform_int_distribution<int>(0, rules::kCellCount - 1)(rng))
+                              : pushers[std::uniform_int_distribution<std::size_t>(0, pushers.size() - 1)(rng)];
+          history += rules::tapText({cell}) + " ";
+          const rules::Board was = model;
+          if (rules::applyTap(model, rules::Tap{cell}).accepted()) {
+            before.push_back(was);
+            ++counted;
+          }
+          scene.tap({cell.x, cell.y});
+        }
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "seed " << seed << ", board " << n << "\nstart:\n" << start << "steps: " << history << "\n" << e.what();
+        break;
+      }
+      const board::BoardSnapshot snap = scene.snapshot();
+      if (snap.lines() != rules::simRows(model) || snap.arms != armsOf(model) || scene.moves() != counted) {
+        std::ostringstream why;
+        why << "seed " << seed << ", board " << n << ", " << (challenge ? "challenge" : "relaxed") << ", frame time "
+            << frameTime << "\nstart:\n" << start << "steps: " << history << "\nmoves: scene " << scene.moves()
+            << ", expected " << counted << "\nscene:\n";
+        for (const auto& l : snap.lines()) why << l << "\n";
+        why << "rules:\n";
+        for (const auto& l : rules::simRows(model)) why << l << "\n";
+        why << "scene arms: " << describeArms(snap.arms) << "\nrules arms: " << describeArms(armsOf(model));
+        ADD_FAILURE() << why.str();
+        break;
+      }
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return undos;
+}
+
 // Plays fixed taps on a board drawn as a picture through both, comparing after every tap.
 void expectSameAfterEveryTap(const std::string& pictureText, const std::string& taps, float frameTime) {
   engine::Log::setEchoToStderr(false);
@@ -389,6 +460,13 @@ TEST(CrossCheck, PhysicsAndGridRulesAgreeAtTheDefaultFrameTime) {
 
 TEST(CrossCheck, PhysicsAndGridRulesAgreeOnASlowDevice) {
   EXPECT_EQ(crossCheck(2, 100, 30, 0.25f), 100 * 30);
+}
+
+// Undo brings back the model's board before the tap, on random boards, in both modes and at both
+// frame times (its replay runs many physics steps a frame whatever the frame time).
+TEST(CrossCheck, AnUndoRestoresTheRulesModelsBoardBeforeTheTap) {
+  EXPECT_GE(crossCheckUndo(3, 16, 24, true, 1.0f / 60.0f), 16);
+  EXPECT_GE(crossCheckUndo(4, 10, 24, false, 0.25f), 10);
 }
 
 }  // namespace
