@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "board/hint_request.h"
 #include "board/puzzle_session.h"
 #include "engine/log.h"
 #include "engine/store/memory_key_value_store.h"
@@ -38,16 +39,21 @@ struct Options {
   float frameTime = 1.0f / 60.0f;
   std::string dataDir;
   std::string levelFile;          // the level, or with --play-solution a level file or a folder
-  std::vector<board::Cell> taps;
+  std::vector<board::Cell> taps;  // kUndo for an "undo" argument
   std::vector<int> gaps;          // per tap: frames before the next tap is sent; -1: run to rest first
+  bool hint = false;              // --hint: the next optimal tap and the dead end of the final board
   bool playSolution = false;      // --play-solution
   int jobs = 0;                   // --jobs N (folders); 0: one per core
   std::size_t sample = 0;         // --sample N (folders); 0: every file
   std::uint64_t seed = 1;         // --seed S: which files the sample takes
 };
 
+// The "undo" argument among the taps: takes back the last accepted tap.
+constexpr board::Cell kUndo{-1, -1};
+
 constexpr const char* kUsage =
-    "usage: pushers-sim [--mode challenge|relaxed] [--frame-time SECONDS] [--data-dir DIR] LEVEL-FILE [X,Y[+N] ...]\n"
+    "usage: pushers-sim [--mode challenge|relaxed] [--frame-time SECONDS] [--data-dir DIR] [--hint] LEVEL-FILE\n"
+    "                   [X,Y[+N] | undo ...]\n"
     "       pushers-sim --play-solution [--frame-time SECONDS] LEVEL-FILE\n"
     "       pushers-sim --play-solution [--frame-time SECONDS] [--jobs N] [--sample N [--seed S]] DIR\n";
 
@@ -58,8 +64,9 @@ constexpr const char* kUsage =
 }
 
 board::Cell parseTap(const std::string& text) {
+  if (text == "undo") return kUndo;
   const auto comma = text.find(',');
-  if (comma == std::string::npos) usage("a tap is X,Y: '" + text + "'");
+  if (comma == std::string::npos) usage("a tap is X,Y or undo: '" + text + "'");
   try {
     std::size_t used = 0;
     const int x = std::stoi(text.substr(0, comma), &used);
@@ -86,6 +93,7 @@ constexpr std::uint64_t kMaxGap = 100000;  // frames a timed tap may wait for th
 std::pair<board::Cell, int> parseTimedTap(const std::string& text) {
   const auto plus = text.find('+');
   if (plus == std::string::npos) return {parseTap(text), -1};
+  if (text.substr(0, plus) == "undo") usage("an undo waits for rest and takes no +N: '" + text + "'");
   const std::uint64_t gap = parseCount("a timed tap X,Y+N", text.substr(plus + 1));
   if (gap > kMaxGap) usage("a timed tap waits at most " + std::to_string(kMaxGap) + " frames: '" + text + "'");
   return {parseTap(text.substr(0, plus)), static_cast<int>(gap)};
@@ -114,6 +122,8 @@ Options parse(int argc, char** argv) {
       if (!(o.frameTime > 0.0f && o.frameTime <= 1.0f)) usage("--frame-time must lie in (0, 1]");
     } else if (a == "--data-dir") {
       o.dataDir = value();
+    } else if (a == "--hint") {
+      o.hint = true;
     } else if (a == "--play-solution") {
       o.playSolution = true;
     } else if (a == "--jobs") {
@@ -141,6 +151,7 @@ Options parse(int argc, char** argv) {
     if (!o.taps.empty()) usage("--play-solution takes its taps from the level file, not the command line");
     if (!o.challenge) usage("--play-solution plays in challenge mode, where stars are recorded");
     if (!o.dataDir.empty()) usage("--play-solution keeps progress in memory; --data-dir does not apply");
+    if (o.hint) usage("--hint applies to a play of taps, not to --play-solution");
   }
   if (folderOptions && !(o.playSolution && fs::is_directory(o.levelFile)))
     usage("--jobs, --sample and --seed apply to --play-solution on a folder");
@@ -159,15 +170,20 @@ std::string jsonString(const std::string& s) {
 // --- one play, as JSON
 
 std::string outcomeJson(board::PuzzleSession& session, const std::vector<board::Cell>& taps,
-                        const std::vector<bool>& accepted) {
+                        const std::vector<bool>& accepted, bool hint = false) {
   std::ostringstream json;
   const board::BoardSnapshot snap = session.snapshot();
   json << "{\"budget\": " << session.budget() << ", \"moves\": " << session.moves()
        << ", \"win\": " << (session.won() ? "true" : "false") << ", \"stars\": " << session.stars()
        << ", \"gold\": " << session.gold() << ",\n \"taps\": [";
-  for (std::size_t i = 0; i < taps.size(); ++i)
-    json << (i ? ", " : "") << "{\"x\": " << taps[i].x << ", \"y\": " << taps[i].y
-         << ", \"accepted\": " << (i < accepted.size() && accepted[i] ? "true" : "false") << "}";
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    json << (i ? ", " : "") << "{";
+    if (taps[i] == kUndo)
+      json << "\"undo\": true";
+    else
+      json << "\"x\": " << taps[i].x << ", \"y\": " << taps[i].y;
+    json << ", \"accepted\": " << (i < accepted.size() && accepted[i] ? "true" : "false") << "}";
+  }
   json << "],\n \"board\": [";
   const auto lines = snap.lines();
   for (std::size_t i = 0; i < lines.size(); ++i) json << (i ? ", " : "") << jsonString(lines[i]);
@@ -175,7 +191,25 @@ std::string outcomeJson(board::PuzzleSession& session, const std::vector<board::
   for (std::size_t i = 0; i < snap.arms.size(); ++i)
     json << (i ? ", " : "") << "{\"x\": " << snap.arms[i].pusher.x << ", \"y\": " << snap.arms[i].pusher.y
          << ", \"tip\": [" << snap.arms[i].tip.x << ", " << snap.arms[i].tip.y << "]}";
-  json << "]}\n";
+  json << "]";
+  if (hint) {
+    // The scene's own search, on the final board at rest.
+    std::optional<rules::Tap> next;
+    bool deadEnd = false;
+    if (const std::optional<rules::Board> board = session.rulesBoard()) {
+      board::HintRequest request(*board);
+      request.wait();
+      next = request.nextTap();
+      deadEnd = request.deadEnd();
+    }
+    json << ",\n \"hint\": ";
+    if (next)
+      json << "[" << next->cell.x << ", " << next->cell.y << "]";
+    else
+      json << "null";
+    json << ", \"deadEnd\": " << (deadEnd ? "true" : "false");
+  }
+  json << "}\n";
   return json.str();
 }
 
@@ -206,6 +240,10 @@ int playTaps(const Options& o) {
       std::vector<bool> accepted;
       for (std::size_t i = 0; i < o.taps.size(); ++i) {
         const board::Cell tap = o.taps[i];
+        if (tap == kUndo) {
+          accepted.push_back(session->undo());  // waits for rest, and leaves the board at rest
+          continue;
+        }
         accepted.push_back(session->press(tap));
         const std::string what = "the tap on " + std::to_string(tap.x) + "," + std::to_string(tap.y);
         if (o.gaps[i] < 0) {
@@ -216,7 +254,7 @@ int playTaps(const Options& o) {
         session->runFrames(o.gaps[i]);
         if (i + 1 == o.taps.size()) session->runToRest(what);
       }
-      std::cout << outcomeJson(*session, o.taps, accepted);
+      std::cout << outcomeJson(*session, o.taps, accepted, o.hint);
     }
   } catch (const std::exception& e) {
     std::cerr << "pushers-sim: " << e.what() << "\n";
