@@ -254,7 +254,7 @@ void buildGameScene(engine::Engine& e) {
   gc.txtYourGoldUnLock->color = look::kGoldColor;
   gc.txtYourGoldUnLock->bold = true;
 
-  // Bottom bar: previous, restart, next or skip, home, settings.
+  // Bottom bar: previous, restart, next or skip, home.
   gc.btnPreview = &shortcut(button(e, canvas, "btnPreview", "<", -380.0f, -850.0f, [c] { c->PreviewClick(); }, 160.0f),
                             {{engine::Key::P}});
   shortcut(paint(button(e, canvas, "btnRestart", "Restart", -170.0f, -850.0f, [c] { c->ReStartClick(); }, 220.0f),
@@ -266,11 +266,14 @@ void buildGameScene(engine::Engine& e) {
   paint(*gc.btnPassit, look::kGoldColor);
   paint(button(e, canvas, "btnHome", "Home", 70.0f, -850.0f, [c] { c->HomeClick(); }, 200.0f), look::kNeutral);
   // Above them: undo, hint, the stored solution (on solved puzzles), settings.
-  paint(button(e, canvas, "btnUndo", "Undo", -375.0f, -740.0f, [c] { c->UndoClick(); }, 230.0f, 90.0f), look::kNeutral);
+  shortcut(paint(button(e, canvas, "btnUndo", "Undo", -375.0f, -740.0f, [c] { c->UndoClick(); }, 230.0f, 90.0f),
+                 look::kNeutral),
+           {{engine::Key::Z, true}, {engine::Key::Backspace}});
   const bool challenge = StorageLocal::Instance()->isChalengerMode;
-  paint(button(e, canvas, "btnHint", challenge ? "Hint " + std::to_string(HintControl::kHintPrice) : "Hint", -125.0f,
-               -740.0f, [h = &hint] { h->HintClick(); }, 230.0f, 90.0f),
-        look::kNeutral);
+  shortcut(paint(button(e, canvas, "btnHint", challenge ? "Hint " + std::to_string(HintControl::kHintPrice) : "Hint",
+                        -125.0f, -740.0f, [h = &hint] { h->HintClick(); }, 230.0f, 90.0f),
+                 look::kNeutral),
+           {{engine::Key::H}});
   watch.button = &paint(button(e, canvas, "btnSolution", "Solution", 125.0f, -740.0f,
                                [w = &watch] { w->SolutionClick(); }, 230.0f, 90.0f),
                         look::kNeutral);

@@ -68,6 +68,23 @@ TEST_F(PlayAidsTest, UndoFromTheBarTakesBackTapsAndRestartForgetsThem) {
   EXPECT_EQ(moves(), 2) << "challenge mode keeps the count";
   EXPECT_EQ(aid<board::PuzzleUndo>().history().size(), 1u);
 
+  // Ctrl+Z and Backspace do the same; a plain Z does nothing.
+  ASSERT_TRUE(tap(kStop));
+  press(engine::Key::Z);
+  frames(5);
+  EXPECT_EQ(aid<board::PuzzleUndo>().history().size(), 2u);
+  press(engine::Key::Z, true);
+  ASSERT_TRUE(runUntil([&] { return !aid<board::PuzzleUndo>().restoring(); }));
+  settle();
+  EXPECT_EQ(aid<board::PuzzleUndo>().history().size(), 1u);
+  press(engine::Key::Backspace);
+  ASSERT_TRUE(runUntil([&] { return !aid<board::PuzzleUndo>().restoring(); }));
+  settle();
+  EXPECT_TRUE(aid<board::PuzzleUndo>().history().empty());
+  EXPECT_EQ(cellsOf("BLOCK"), (std::vector<Cell>{{1, 0}})) << "back at the start";
+  EXPECT_EQ(moves(), 3);
+
+  ASSERT_TRUE(tap(kStop));
   ASSERT_TRUE(click("btnRestart"));
   frames(5);
   EXPECT_TRUE(aid<board::PuzzleUndo>().history().empty()) << "a restart forgets the taps";
@@ -119,7 +136,7 @@ TEST_F(PlayAidsTest, AHintWithTooLittleGoldShowsTheNotEnoughPanelAndRelaxedHints
   relaxed.puzzle = 2;
   relaxed.challenge = false;
   open(relaxed);
-  ASSERT_TRUE(click("btnHint"));
+  press(engine::Key::H);
   ASSERT_TRUE(runUntil([&] { return markerOf().has_value(); }));
   EXPECT_EQ(store().GetGold(), 24) << "free in relaxed mode";
   EXPECT_FALSE(shown(controller().NotEnoughpanel));
