@@ -14,6 +14,8 @@ DeadEndNotice::~DeadEndNotice() = default;
 
 bool DeadEndNotice::shown() const { return shownFor_.has_value(); }
 
+bool DeadEndNotice::decided() const { return undo && checked_ == undo->version(); }
+
 void DeadEndNotice::onFrame() {
   if (!undo) return;
   const std::uint64_t version = undo->version();

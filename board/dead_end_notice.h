@@ -28,8 +28,10 @@ public:
   DeadEndNotice();
   ~DeadEndNotice() override;
 
-  // Whether the board version last looked at was found to be a dead end.
+  // Whether the notice is up: the board in play was found to be a dead end.
   bool shown() const;
+  // Whether the solver's answer for the board in play is in.
+  bool decided() const;
 
 private:
   std::unique_ptr<HintRequest> request_;

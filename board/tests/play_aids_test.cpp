@@ -2,6 +2,9 @@
 // recorded, the dead-end notice with its Undo, and the watched solution that stores nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "board/dead_end_notice.h"
 #include "board/hint_control.h"
 #include "board/puzzle_undo.h"
@@ -32,13 +35,16 @@ protected:
     if (!t) throw std::runtime_error("no such aid in the scene");
     return *t;
   }
-  // Runs frames until `done` holds, at most `limit` frames; false when it never did.
-  bool runUntil(const std::function<bool()>& done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
+  // Runs frames until `done` holds; false when it did not within 10 s. The solver answers from
+  // its own thread in real time, so each frame leaves it a moment.
+  bool runUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
       frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return done();
+    return true;
   }
   std::optional<rules::Cell> markerOf() {
     for (board::TapMarker* m : engine.findObjectsOfType<board::TapMarker>(true)) return m->marked();
@@ -147,24 +153,24 @@ TEST_F(PlayAidsTest, ADeadEndIsNoticedOnceAtRestAndItsUndoMendsIt) {
   open();
   engine::GameObject* notice = canvasPart("DeadEndNotice");
   ASSERT_TRUE(tap(kStop));
-  frames(30);
+  ASSERT_TRUE(runUntil([&] { return aid<board::DeadEndNotice>().decided(); }));
   EXPECT_FALSE(shown(notice)) << "a win is still possible";
 
   ASSERT_TRUE(tap(kStop));   // the stop back in
   ASSERT_TRUE(tap(kShove));  // the block to the corner
-  ASSERT_TRUE(runUntil([&] { return shown(notice); }, 120)) << "no dead-end notice";
+  ASSERT_TRUE(runUntil([&] { return shown(notice); })) << "no dead-end notice";
   EXPECT_TRUE(aid<board::DeadEndNotice>().shown());
 
   ASSERT_TRUE(click("DeadEndNotice/btnUndo"));
   EXPECT_FALSE(shown(notice)) << "the notice goes with the board it spoke of";
   ASSERT_TRUE(runUntil([&] { return !aid<board::PuzzleUndo>().restoring(); }));
   settle();
-  frames(30);
+  ASSERT_TRUE(runUntil([&] { return aid<board::DeadEndNotice>().decided(); }));
   EXPECT_FALSE(shown(notice));
   EXPECT_EQ(cellsOf("BLOCK"), (std::vector<Cell>{{1, 0}}));
 
   ASSERT_TRUE(tap(kShove));
-  ASSERT_TRUE(runUntil([&] { return shown(notice); }, 120));
+  ASSERT_TRUE(runUntil([&] { return shown(notice); }));
   ASSERT_TRUE(click("DeadEndNotice/btnRestart"));
   frames(30);
   EXPECT_FALSE(shown(notice));
@@ -201,7 +207,7 @@ TEST_F(PlayAidsTest, TheSolutionOfASolvedPuzzlePlaysTapByTapMarkedFirstAndStores
     }
     return !aid<board::SolutionWatch>().suppressesWins() || (markedTaps.size() == 2 && !markerOf() && atRest() &&
                                                             moves() == 2);
-  }, 900));
+  }));
   EXPECT_EQ(markedTaps, (std::vector<rules::Cell>{{4, 1}, {0, 0}}));
   EXPECT_EQ(movesWhenMarked, (std::vector<int>{0, 1}));
   settle();
