@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window_icon.h"
 #include "board/game_scene.h"
 #include "board/piece_templates.h"
 #include "engine/engine.h"
@@ -23,6 +24,7 @@
 #include "services/platform/http_fetch.h"
 #include "services/platform/service_platform.h"
 #include "services/platform/services_config.h"
+#include "util/shipped_assets.h"
 
 namespace {
 
@@ -129,8 +131,7 @@ Options parse(int argc, char** argv) {
 // The advertising network, purchase package, analytics and update settings of this run. Settings
 // that cannot be read leave the services silent (no advertisement, no shop, no events), with a
 // log line; the game itself plays on.
-void installServices(const Options& options, const std::filesystem::path& dataDir) {
-  const std::filesystem::path assets = PUSHERS_ASSET_DIR;
+void installServices(const Options& options, const std::filesystem::path& assets, const std::filesystem::path& dataDir) {
   const std::filesystem::path file =
       options.servicesFile.empty() ? assets / "services/config/services.json" : std::filesystem::path(options.servicesFile);
   try {
@@ -155,8 +156,12 @@ int runGame(const Options& options) {
   struct ServicesAtExit {
     ~ServicesAtExit() { services::platform() = {}; }
   } servicesAtExit;
+  // Without its level set the game has nothing to show: it stops here, naming where it looked.
+  const std::filesystem::path assets = util::findAssetDir();
+  util::requireLevelSet(assets);
+  engine::Log::info("resources from " + assets.string());
   engine::EngineSettings settings;
-  settings.assetRoot = PUSHERS_ASSET_DIR;
+  settings.assetRoot = assets.string();
   engine::Engine e(settings);
   try {
     e.setStore(engine::openPersistentStore(dataDir));
@@ -168,7 +173,7 @@ int runGame(const Options& options) {
   // Progress that will not be saved is said on standard error too, whatever the log does.
   if (const std::string problem = e.store().problem(); !problem.empty() && logFile)
     std::fprintf(stderr, "pushers: %s (see %s)\n", problem.c_str(), (dataDir / "pushers.log").string().c_str());
-  installServices(options, dataDir);
+  installServices(options, assets, dataDir);
   board::registerPieceTemplates(e.templates());
   board::registerGameScene(e);
   menus::registerStartScene(e);
@@ -176,6 +181,8 @@ int runGame(const Options& options) {
 
   engine::frontend::FrontendOptions frontendOptions = options.frontend;
   if (frontendOptions.captureDir.empty()) frontendOptions.captureDir = dataDir / "captures";
+  frontendOptions.window.iconPng = windowIconPng();
+  frontendOptions.window.windowClass = PUSHERS_APP_ID;
   engine::frontend::Frontend frontend(e, frontendOptions);
   app::registerLooks(frontend.pictures(), frontend.looks());
 

@@ -10,7 +10,12 @@
 // identifiers written by the test), so the banner shows; the second run also watches a rewarded
 // video on the selection screen and buys a pack in its shop.
 //
-// Arguments: the pushers binary. The screenshots go to <build>/pushers-smoke/screenshots/.
+// PushersInstalled plays the same first puzzle on an installed game (a staged package, run by
+// packaging/test-installed) with its shipped settings, and checks the window's class and icon.
+//
+// Arguments: the pushers binary, then the folder of the resources it plays (default: the source
+// tree). The screenshots go to <root>/screenshots/, where the root is PUSHERS_SMOKE_ROOT when set,
+// else <build>/pushers-smoke.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -41,7 +46,9 @@ using nlohmann::json;
 using namespace std::chrono_literals;
 
 std::string gPushers;
-const fs::path kRoot = fs::path(PUSHERS_BINARY_DIR) / "pushers-smoke";
+fs::path gAssets = PUSHERS_ASSET_DIR;
+const fs::path kRoot = std::getenv("PUSHERS_SMOKE_ROOT") ? fs::path(std::getenv("PUSHERS_SMOKE_ROOT"))
+                                                         : fs::path(PUSHERS_BINARY_DIR) / "pushers-smoke";
 const fs::path kData = kRoot / "data";
 const fs::path kShots = kRoot / "screenshots";
 const fs::path kServices = kRoot / "services.json";
@@ -57,7 +64,7 @@ void writeServiceSettings() {
                {"network", {{"loadDelaySeconds", 0.2}, {"rewardedSeconds", 2}, {"interstitialSeconds", 2}}}}},
       {"analytics", {{"collector", ""}, {"probe", ""}}},
       {"update", {{"probe", ""}, {"document", ""}}},
-      {"products", (fs::path(PUSHERS_ASSET_DIR) / "services/config/products.json").string()}};
+      {"products", (gAssets / "services/config/products.json").string()}};
   std::ofstream(kServices) << settings.dump(2);
 }
 
@@ -230,9 +237,10 @@ StoredLevel readLevel(const fs::path& file) {
 
 class Game {
 public:
-  Game() {
-    std::vector<std::string> args = {gPushers,    "--data-dir", kData.string(), "--window",
-                                     "540x960",   "--no-sound", "--services",   kServices.string()};
+  // `ownServices`: the test's services settings, else the ones the game ships with.
+  explicit Game(bool ownServices = true) {
+    std::vector<std::string> args = {gPushers, "--data-dir", kData.string(), "--window", "540x960", "--no-sound"};
+    if (ownServices) args.insert(args.end(), {"--services", kServices.string()});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -300,13 +308,18 @@ public:
     return json::object();
   }
 
-  // Clicks the left mouse button at window point (x, y) of the game's window.
-  void click(double x, double y) {
+  // The X window id of the game's window ("" when xdotool finds none).
+  const std::string& window() {
     if (window_.empty()) {
       window_ = run("xdotool search --sync --onlyvisible --name '^Pushers$' 2>/dev/null | head -n 1");
       while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
-      ASSERT_FALSE(window_.empty()) << "xdotool found no game window";
     }
+    return window_;
+  }
+
+  // Clicks the left mouse button at window point (x, y) of the game's window.
+  void click(double x, double y) {
+    ASSERT_FALSE(window().empty()) << "xdotool found no game window";
     const std::string cmd = "xdotool mousemove --window " + window_ + " " + std::to_string(std::lround(x)) + " " +
                             std::to_string(std::lround(y)) + " click 1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -403,8 +416,61 @@ json boardPose(const json& dump) {
   return pose;
 }
 
+// From the puzzle grid, a first visit to puzzle 1 (the help over the board, closed through its
+// Play), its stored solution clicked on the pushers' cells once the board is at rest, to the win
+// panel with its three stars filled and the first solve's gold. `win` gets the panel's dump.
+void solveFirstPuzzle(Game& game, const std::string& run, const json* first, const StoredLevel& level, json* win) {
+  game.click(first, "puzzle 1");
+
+  // The puzzle scene opens after the loading panel, with the help over the board.
+  const json help = game.waitFor(run + "-05-help", [](const json& d) {
+    return d["scene"] == "GameScene" && shown(d, "Canvas/ExitPanel/btnClose") && hidden(d, "Canvas/FateOut");
+  });
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(textOf(help, "Canvas/txtNamelevel"), "Beginner");
+  EXPECT_EQ(textOf(help, "Canvas/txtLevel"), "Puzzle 1");
+  EXPECT_EQ(help["timeScale"], 0.0);
+  game.click(element(help, "Canvas/ExitPanel/btnClose"), "the help's Play");
+
+  json board = game.waitFor(run + "-06-puzzle1", [](const json& d) {
+    return hidden(d, "Canvas/ExitPanel") && d["timeScale"] == 1.0;
+  }, boardPose);
+  ASSERT_FALSE(board.empty());
+  EXPECT_EQ(textOf(board, "Canvas/txtMoves"), "Moves:0");
+
+  // The stored solution, one click on a pusher's cell at a time, each once the board is at rest.
+  for (std::size_t i = 0; i < level.solution.size(); ++i) {
+    const Tap tap = level.solution[i];
+    const json* pusher = pusherOn(board, tap);
+    ASSERT_NE(pusher, nullptr) << "no pusher on cell " << tap.x << "," << tap.y << " for tap " << i + 1;
+    game.click((*pusher)["window"][0].get<double>(), (*pusher)["window"][1].get<double>());
+    if (i + 1 == level.solution.size()) break;
+    const std::string moves = "Moves:" + std::to_string(i + 1);
+    board = game.waitFor(run + "-07-tap" + std::to_string(i + 1),
+                         [&](const json& d) { return textOf(d, "Canvas/txtMoves") == moves; }, boardPose);
+    ASSERT_FALSE(board.empty());
+  }
+
+  // The win panel, its three stars filled to the full.
+  *win = game.waitFor(run + "-08-win", [](const json& d) {
+    if (!shown(d, "Canvas/WinPanel/btnOK")) return false;
+    for (int s = 1; s <= 3; ++s) {
+      const json* star = element(d, "Canvas/WinPanel/StarOK" + std::to_string(s));
+      if (!star || (*star)["image"]["fill"].get<double>() < 1.0) return false;
+    }
+    return true;
+  });
+  ASSERT_FALSE(win->empty());
+  EXPECT_EQ(textOf(*win, "Canvas/txtMoves"), "Moves:" + std::to_string(level.solution.size()));
+  EXPECT_EQ(textOf(*win, "Canvas/WinPanel/txtGold"), "250");  // the first solve's reward
+  EXPECT_EQ(textOf(*win, "Canvas/Gold/txtYourGoldUnLock"), "250");
+  for (int s = 1; s <= 3; ++s)
+    EXPECT_TRUE(gold(pixelAt(run + "-08-win", *win, element(*win, "Canvas/WinPanel/StarOK" + std::to_string(s)))))
+        << "the win panel's star " << s << " is not drawn filled";
+}
+
 TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
-  const StoredLevel level = readLevel(fs::path(PUSHERS_ASSET_DIR) / "levels" / "Beginner" / "1.txt");
+  const StoredLevel level = readLevel(gAssets / "levels" / "Beginner" / "1.txt");
   ASSERT_FALSE(level.solution.empty());
   ASSERT_LE(static_cast<int>(level.solution.size()), level.budget) << "the stored solution does not earn 3 stars";
 
@@ -441,53 +507,9 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     const json* eleventh = buttonShowing(puzzles, "txtUnlock", "11");  // on the lock cover
     ASSERT_NE(eleventh, nullptr);
     EXPECT_FALSE(clickable(*eleventh)) << "puzzle 11 should be locked for a new player";
-    game.click(first, "puzzle 1");
-
-    // The puzzle scene opens after the loading panel, with the help over the board.
-    const json help = game.waitFor("run1-05-help", [](const json& d) {
-      return d["scene"] == "GameScene" && shown(d, "Canvas/ExitPanel/btnClose") && hidden(d, "Canvas/FateOut");
-    });
-    ASSERT_FALSE(help.empty());
-    EXPECT_EQ(textOf(help, "Canvas/txtNamelevel"), "Beginner");
-    EXPECT_EQ(textOf(help, "Canvas/txtLevel"), "Puzzle 1");
-    EXPECT_EQ(help["timeScale"], 0.0);
-    game.click(element(help, "Canvas/ExitPanel/btnClose"), "the help's Play");
-
-    json board = game.waitFor("run1-06-puzzle1", [](const json& d) {
-      return hidden(d, "Canvas/ExitPanel") && d["timeScale"] == 1.0;
-    }, boardPose);
-    ASSERT_FALSE(board.empty());
-    EXPECT_EQ(textOf(board, "Canvas/txtMoves"), "Moves:0");
-
-    // The stored solution, one click on a pusher's cell at a time, each once the board is at rest.
-    for (std::size_t i = 0; i < level.solution.size(); ++i) {
-      const Tap tap = level.solution[i];
-      const json* pusher = pusherOn(board, tap);
-      ASSERT_NE(pusher, nullptr) << "no pusher on cell " << tap.x << "," << tap.y << " for tap " << i + 1;
-      game.click((*pusher)["window"][0].get<double>(), (*pusher)["window"][1].get<double>());
-      if (i + 1 == level.solution.size()) break;
-      const std::string moves = "Moves:" + std::to_string(i + 1);
-      board = game.waitFor("run1-07-tap" + std::to_string(i + 1),
-                           [&](const json& d) { return textOf(d, "Canvas/txtMoves") == moves; }, boardPose);
-      ASSERT_FALSE(board.empty());
-    }
-
-    // The win panel, its three stars filled to the full.
-    const json win = game.waitFor("run1-08-win", [](const json& d) {
-      if (!shown(d, "Canvas/WinPanel/btnOK")) return false;
-      for (int s = 1; s <= 3; ++s) {
-        const json* star = element(d, "Canvas/WinPanel/StarOK" + std::to_string(s));
-        if (!star || (*star)["image"]["fill"].get<double>() < 1.0) return false;
-      }
-      return true;
-    });
+    json win;
+    solveFirstPuzzle(game, "run1", first, level, &win);
     ASSERT_FALSE(win.empty());
-    EXPECT_EQ(textOf(win, "Canvas/txtMoves"), "Moves:" + std::to_string(level.solution.size()));
-    EXPECT_EQ(textOf(win, "Canvas/WinPanel/txtGold"), "250");  // the first solve's reward
-    EXPECT_EQ(textOf(win, "Canvas/Gold/txtYourGoldUnLock"), "250");
-    for (int s = 1; s <= 3; ++s)
-      EXPECT_TRUE(gold(pixelAt("run1-08-win", win, element(win, "Canvas/WinPanel/StarOK" + std::to_string(s)))))
-          << "the win panel's star " << s << " is not drawn filled";
     game.click(element(win, "Canvas/WinPanel/btnOK"), "the win panel's OK");
 
     const json next = game.waitFor("run1-09-puzzle2", [](const json& d) {
@@ -623,14 +645,46 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
   }
 }
 
+
+// The installed game, started with the settings it ships with: the start screen, then puzzle 1 of
+// "Beginner" won with three stars, in a window that the desktop knows by its launcher's class and
+// that carries the game's icon.
+TEST(PushersInstalled, StartsOnTheStartScreenAndWinsBeginner1WithThreeStars) {
+  const StoredLevel level = readLevel(gAssets / "levels" / "Beginner" / "1.txt");
+  ASSERT_FALSE(level.solution.empty());
+  fs::remove_all(kRoot);
+  fs::create_directories(kData / "captures");
+  fs::create_directories(kShots);
+
+  Game game(/*ownServices=*/false);
+  ASSERT_TRUE(game.started());
+  json difficulties;
+  const json sets = openBeginnerSets(game, "installed", &difficulties);
+  ASSERT_FALSE(sets.empty());
+
+  const std::string window = game.window();
+  ASSERT_FALSE(window.empty()) << "xdotool found no game window";
+  EXPECT_EQ(run("xprop -id " + window + " WM_CLASS"),
+            "WM_CLASS(STRING) = \"" PUSHERS_APP_ID "\", \"" PUSHERS_APP_ID "\"\n");
+  EXPECT_NE(run("xprop -id " + window + " _NET_WM_ICON | head -n 2").find("Icon (128 x 128)"), std::string::npos)
+      << "the window has no 128 x 128 icon";
+
+  const json puzzles = openFirstSet(game, "installed", sets);
+  ASSERT_FALSE(puzzles.empty());
+  json win;
+  solveFirstPuzzle(game, "installed", buttonShowing(puzzles, "txtLevel", "1"), level, &win);
+  ASSERT_FALSE(win.empty());
+  EXPECT_EQ(game.terminate(), 0) << "the game did not exit cleanly on SIGTERM";
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pushers_smoke_test PUSHERS-BINARY\n");
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: pushers_smoke_test PUSHERS-BINARY [ASSET-DIR]\n");
     return 2;
   }
   gPushers = argv[1];
+  if (argc == 3) gAssets = argv[2];
   return RUN_ALL_TESTS();
 }

@@ -2,12 +2,14 @@
 #include "engine/frontend/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/log.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::frontend {
@@ -32,6 +34,18 @@ bool hasGpu() {
   return false;
 }
 
+// Shows `png` as the window's icon (on X11 its _NET_WM_ICON); a picture that does not decode is
+// logged and the window keeps the desktop's default.
+void setIcon(SDL_Window* window, const std::string& png) {
+  SDL_Surface* icon = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  if (!icon) {
+    Log::warning(std::string("window: the icon does not decode: ") + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -43,6 +57,12 @@ Window::Window(const WindowOptions& options) {
   }
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // SDL reads the window class from the environment when it creates the window; the desktop
+  // matches it to the launcher's StartupWMClass.
+  if (!options.windowClass.empty()) {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
   int w = options.width, h = options.height;
@@ -56,6 +76,7 @@ Window::Window(const WindowOptions& options) {
     throw std::runtime_error("cannot open the window: " + why);
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (!options.iconPng.empty()) setIcon(window_, options.iconPng);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {

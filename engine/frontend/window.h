@@ -16,6 +16,9 @@ struct WindowOptions {
   int width = 0;   // window points; 0: fit a portrait window into the screen
   int height = 0;
   bool fullscreen = false;
+  std::string iconPng;      // the window's icon as the bytes of a PNG file; "": none
+  std::string windowClass;  // the class the desktop knows the window by ("": SDL's own), set unless
+                            // SDL_VIDEO_X11_WMCLASS is already
 };
 
 class Window {

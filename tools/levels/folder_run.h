@@ -10,6 +10,7 @@
 #include "tools/levels/level_set.h"
 #include "tools/levels/parallel.h"
 #include "tools/levels/progress.h"
+#include "util/shipped_assets.h"
 
 namespace levels {
 
@@ -20,13 +21,14 @@ struct FolderRun {
   std::vector<Result> results;  // one per file of set.files, in its order
 };
 
-// `work(const LevelFile&)` gives a file's Result; it runs on several threads at once. Throws
-// UsageError when more than one DIR is given, std::runtime_error when DIR holds no level file.
+// DIR defaults to the level set the game plays. `work(const LevelFile&)` gives a file's Result; it
+// runs on several threads at once. Throws UsageError when more than one DIR is given,
+// std::runtime_error when DIR holds no level file.
 template <class Result, class Work>
 FolderRun<Result> runOverFolder(const std::string& command, const Options& options, Work work) {
   if (options.positional.size() > 1) throw UsageError(command + " takes at most one DIR");
   FolderRun<Result> run;
-  run.dir = options.positional.empty() ? "levels" : options.positional[0];
+  run.dir = options.positional.empty() ? (util::findAssetDir() / "levels").string() : options.positional[0];
   run.set = findLevels(run.dir);
   if (run.set.files.empty()) throw std::runtime_error("no level files under " + run.dir);
   run.results.resize(run.set.files.size());
