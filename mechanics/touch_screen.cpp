@@ -43,13 +43,16 @@ bool TouchScreen::TapMachine(engine::GameObject& machine, bool withSound) {
     store.setMoves(store.Moves() + 1);
     arm->machineReturn = true;
     // The retraction begins at the arm's next step, which may come after a waiting request's.
-    if (BoardMotion* motion = BoardMotion::of(e)) motion->moving();
+    if (BoardMotion* watch = BoardMotion::of(e)) watch->moving();
   } else {
     // One extension at a time, counting one that waits for the board to come to rest.
     if (requestWaiting) return false;
     if (sound) e.sound().play("machine_sound");
     store.setMoves(store.Moves() + 1);
-    if (arm->gateOfOwnDirection()) arm->ispush = true;
+    // While pieces move the gate may not have seen them yet: the request then waits for a still
+    // board, where the arm reads its gate afresh and withdraws the request if its way is shut.
+    const BoardMotion* motion = BoardMotion::of(e);
+    if (arm->gateOfOwnDirection() || (motion && !motion->still())) arm->ispush = true;
   }
   ++acceptedTaps;
   lastAcceptedAt = machine.position();

@@ -27,14 +27,14 @@
 //   extend does nothing and is not a move. A tap calling an extended arm back is taken.
 // - A tap on a pusher whose arm is on its way back does nothing and is not a move. Any number of
 //   arms may be on their way back at once; calling an arm back moves nothing else.
-// - An extension asked for while something moves waits until nothing has moved for a few physics
-//   steps (every returning arm in, every shoved piece landed). Then it plays as a tap at rest on
-//   the board as it stands: the arm extends by the rules above, or, its way being shut, stays in
-//   and the tap counts as a blocked move. A tap on an idle pusher whose way already shows as shut
-//   counts as a blocked move at once.
-// So the board always comes back to rest on whole cells, in a state that the same accepted taps
-// played one at a time at rest produce (in the order their arms started, those that turned out
-// blocked changing nothing): every accepted tap either takes effect or counts as a blocked move.
+// - An extension asked for while something moves (or has moved in the last few physics steps)
+//   counts as a move at once and waits until nothing has moved for a few steps: every returning
+//   arm in, every shoved piece landed. Then it plays as a tap at rest on the board as it stands:
+//   the arm extends by the rules above or, its way being shut, stays in (a blocked move).
+// So the board always comes back to rest on whole cells, in the state that the accepted taps
+// played one at a time at rest produce, in the order in which they took effect (a call back at
+// once, an extension when it starts): every accepted tap either takes effect or counts as a
+// blocked move.
 #pragma once
 
 #include <cstdint>

@@ -60,6 +60,35 @@ TEST_F(TouchTest, OneArmExtendsAtATimeWhileAnotherMayRetract) {
   EXPECT_EQ(sounds().count("machine_sound2"), 1);
 }
 
+// A pusher tapped while the arm in its way is called back counts the move at once and extends once
+// that arm is in, as if tapped at rest after it: the request waits for a still board and reads its
+// gate then. Here B is tapped before any physics step has run since A was called back, so B's
+// gate still sees A's arm body in front of it.
+TEST_F(TouchTest, AnExtensionTappedWhileTheArmInItsWayReturnsStartsOnceThatArmIsIn) {
+  serve("Beginner", 1, levelText(3, {{1, ". . v . . ."}, {0, "> . . . . ."}}));
+  open();
+  DrawLine& a = armAt({0, 0});
+  DrawLine& b = armAt({2, 1});
+  ASSERT_TRUE(tap({0, 0}));
+  ASSERT_FALSE(b.CanpushDown) << "A's arm body should shut B's way";
+
+  const std::int64_t steps = engine.time().physicsStepCount;
+  pointerDown({0, 0});
+  frame(1e-4f);
+  ASSERT_TRUE(a.machineReturn);
+  pointerDown({2, 1});
+  frame(1e-4f);
+  ASSERT_EQ(engine.time().physicsStepCount, steps) << "a physics step ran between the taps";
+  ASSERT_FALSE(b.CanpushDown);
+  EXPECT_EQ(moves(), 3) << "the tap on B was not counted";
+  EXPECT_TRUE(b.ispush);
+  EXPECT_FALSE(b.pushing) << "B started while A's arm was on its way back";
+  settle();
+  EXPECT_TRUE(idle(a));
+  EXPECT_TRUE(b.pushed) << "B stayed in although its way was free once A's arm was in";
+  EXPECT_EQ(sounds().count("machine_sound"), 2);
+}
+
 struct Blocked {
   const char* name;
   std::vector<Row> rows;
