@@ -11,14 +11,17 @@
 #include "app/window_icon.h"
 #include "board/game_scene.h"
 #include "board/piece_templates.h"
+#include "board/puzzle_session.h"
 #include "engine/engine.h"
 #include "app/game_looks.h"
 #include "engine/frontend/frontend.h"
 #include "engine/log.h"
 #include "engine/store/data_folder.h"
+#include "engine/store/memory_key_value_store.h"
 #include "engine/store/open_store.h"
 #include "menus/select_map_scene.h"
 #include "menus/start_scene.h"
+#include "progress/storage_local.h"
 #include "services/chupscreen.h"
 #include "services/platform/capture_device.h"
 #include "services/platform/http_fetch.h"
@@ -37,6 +40,7 @@ struct Options {
   std::string captureFrames;  // "": no image sequence
   std::int64_t captureRate = 30;
   float captureEvery = 0.1f;
+  std::string levelFile;  // --level: play this file in relaxed mode, storing nothing
 };
 
 void usage(std::FILE* to) {
@@ -57,8 +61,11 @@ void usage(std::FILE* to) {
                "                          --capture-rate N frames a second (default 30), a shot\n"
                "                          whenever more than --capture-every MS milliseconds of\n"
                "                          game time have passed (default 100)\n"
+               "  --level FILE            play that level file in relaxed mode, storing nothing\n"
                "  --help                  show this text\n"
-               "Tap a pusher to push; tap it again to pull its arm back. Escape is the back key.\n");
+               "Tap a pusher to push; tap it again to pull its arm back. Escape is the back key.\n"
+               "On the puzzle screen Ctrl+Z or Backspace undoes a tap, H shows a hint (25 gold in\n"
+               "challenge mode), and Solution plays the answer of a puzzle already solved.\n");
 }
 
 [[noreturn]] void bad(const std::string& problem) {
@@ -112,6 +119,8 @@ Options parse(int argc, char** argv) {
       o.frontend.sound = false;
     } else if (a == "--font") {
       o.frontend.fontPath = value();
+    } else if (a == "--level") {
+      o.levelFile = value();
     } else if (a == "--services") {
       o.servicesFile = value();
     } else if (a == "--capture-frames") {
@@ -142,12 +151,41 @@ void installServices(const Options& options, const std::filesystem::path& assets
   }
 }
 
+// Why a level file would not load, as the puzzle scene's loader says it (its logged errors), or ""
+// when it loads: the file is played headless once, with progress in memory.
+std::string levelProblem(const std::string& file) {
+  engine::LogCapture log;
+  try {
+    board::SessionOptions options;
+    options.challenge = false;
+    options.assetRoot = util::findAssetDir().string();
+    board::PuzzleSession check(file, std::make_unique<engine::MemoryKeyValueStore>(), options);
+    return "";
+  } catch (const std::exception& e) {
+    std::string problem;
+    for (const auto& line : log.lines())
+      if (line.level == engine::LogLevel::Error) problem += line.text + "\n";
+    return problem + "pushers: " + e.what();
+  }
+}
+
 int runGame(const Options& options) {
+  // A level of the player's own is checked before any window opens, and played with progress in
+  // memory: no progress file, log file or service data is written.
+  const bool ownLevel = !options.levelFile.empty();
+  if (ownLevel) {
+    engine::Log::setEchoToStderr(false);
+    if (const std::string problem = levelProblem(options.levelFile); !problem.empty()) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      return 1;
+    }
+    engine::Log::setEchoToStderr(true);
+  }
   const std::filesystem::path dataDir = engine::resolveDataDir(options.dataDir);
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  if (!ownLevel) std::filesystem::create_directories(dataDir, ec);
   // Lines go to standard error until the log file is open, and on when it cannot be.
-  const bool logFile = engine::Log::openFile((dataDir / "pushers.log").string());
+  const bool logFile = !ownLevel && engine::Log::openFile((dataDir / "pushers.log").string());
   if (logFile) engine::Log::setEchoToStderr(false);
   engine::Log::info(std::string("pushers ") + PUSHERS_VERSION + " starting; data in " + dataDir.string());
 
@@ -164,7 +202,10 @@ int runGame(const Options& options) {
   settings.assetRoot = assets.string();
   engine::Engine e(settings);
   try {
-    e.setStore(engine::openPersistentStore(dataDir));
+    if (ownLevel)
+      e.setStore(std::make_unique<engine::MemoryKeyValueStore>());
+    else
+      e.setStore(engine::openPersistentStore(dataDir));
   } catch (const engine::StoreInUseError&) {
     std::fprintf(stderr, "pushers: another copy of the game is using %s; close it first (or use --data-dir).\n",
                  dataDir.string().c_str());
@@ -173,7 +214,7 @@ int runGame(const Options& options) {
   // Progress that will not be saved is said on standard error too, whatever the log does.
   if (const std::string problem = e.store().problem(); !problem.empty() && logFile)
     std::fprintf(stderr, "pushers: %s (see %s)\n", problem.c_str(), (dataDir / "pushers.log").string().c_str());
-  installServices(options, assets, dataDir);
+  if (!ownLevel) installServices(options, assets, dataDir);
   board::registerPieceTemplates(e.templates());
   board::registerGameScene(e);
   menus::registerStartScene(e);
@@ -186,7 +227,13 @@ int runGame(const Options& options) {
   engine::frontend::Frontend frontend(e, frontendOptions);
   app::registerLooks(frontend.pictures(), frontend.looks());
 
-  e.loadSceneNow("StartScene");
+  if (ownLevel) {
+    board::prepareLevelFile(e, options.levelFile, false);
+    StorageLocal::Instance()->setInstantHelpPanel(1);  // straight to the board
+    e.loadSceneNow("GameScene");
+  } else {
+    e.loadSceneNow("StartScene");
+  }
   if (!options.captureFrames.empty()) {
     services::captureDevice().setCapture([&frontend](const std::string& path) { frontend.requestScreenshot(path); });
     auto& tool = e.createObject("chupscreen").addComponent<chupscreen>();

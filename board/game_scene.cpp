@@ -336,8 +336,12 @@ void buildGameScene(engine::Engine& e) {
   GameObject& help = panel(e, canvas, "ExitPanel", 900.0f, 900.0f);
   gc.ExitPanel = &help;
   label(e, help, "Title", "How to play", 0.0f, 340.0f, 800.0f, 90.0f, 60.0f);
-  label(e, help, "Body", "Tap a pusher to push. Tap it again to pull its arm back. Cover every target with a block.",
-        0.0f, 80.0f, 800.0f, 360.0f, 40.0f);
+  label(e, help, "Body",
+        "Tap a pusher to push. Tap it again to pull its arm back. Cover every target with a block.\n"
+        "Undo (Ctrl+Z, Backspace) takes back a tap. Hint (H) marks the next tap of a best solution: " +
+            std::to_string(HintControl::kHintPrice) +
+            " gold in challenge mode, free in relaxed mode. Solution plays the answer of a puzzle already solved.",
+        0.0f, 30.0f, 800.0f, 480.0f, 34.0f);
   dialogDefault(help, paint(button(e, help, "btnClose", "Play", 0.0f, -320.0f, [c] { c->ExitPanelClick(); }), look::kGo));
 
   // Skip, not-enough-gold and shop panels.

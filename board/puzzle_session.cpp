@@ -60,6 +60,30 @@ std::vector<std::string> BoardSnapshot::lines() const {
   return out;
 }
 
+LevelFilePlay prepareLevelFile(engine::Engine& engine, const std::string& levelFile, bool challenge) {
+  // A file at levels/<difficulty>/<n>.txt plays as that puzzle; any other as Beginner 1.
+  const std::filesystem::path path(levelFile);
+  LevelFilePlay play;
+  const std::string folder = path.parent_path().filename().string();
+  const std::string stem = path.stem().string();
+  if (puzzleCount(folder) > 0 && !stem.empty() && std::all_of(stem.begin(), stem.end(), ::isdigit) &&
+      stem.size() < 6 && std::stoi(stem) >= 1) {
+    play.difficulty = folder;
+    play.puzzle = std::stoi(stem);
+  }
+  engine.resources().mapFile("levels/" + play.difficulty + "/" + std::to_string(play.puzzle), levelFile);
+
+  StorageLocal& s = *StorageLocal::Instance();
+  s.isChalengerMode = challenge;
+  s.NameMode = play.difficulty;
+  s.levelcurrent = play.puzzle;
+  s.MinLevel = 1 + kSetSize * ((play.puzzle - 1) / kSetSize);
+  s.MaxLevelInMode = std::max(puzzleCount(play.difficulty), play.puzzle);
+  s.MaxLevel = std::min(s.MinLevel + kSetSize - 1, s.MaxLevelInMode);
+  s.setLockLevelinMode(play.difficulty, play.puzzle, 1);
+  return play;
+}
+
 PuzzleSession::PuzzleSession(const std::string& levelFile, std::unique_ptr<engine::KeyValueStore> store,
                              SessionOptions options)
     : options_(std::move(options)) {
@@ -73,27 +97,9 @@ PuzzleSession::PuzzleSession(const std::string& levelFile, std::unique_ptr<engin
   registerPieceTemplates(engine_->templates());
   registerGameScene(*engine_);
 
-  // A file at levels/<difficulty>/<n>.txt plays as that puzzle; any other as Beginner 1.
-  const std::filesystem::path path(levelFile);
-  difficulty_ = "Beginner";
-  puzzle_ = 1;
-  const std::string folder = path.parent_path().filename().string();
-  const std::string stem = path.stem().string();
-  if (puzzleCount(folder) > 0 && !stem.empty() && std::all_of(stem.begin(), stem.end(), ::isdigit) &&
-      stem.size() < 6 && std::stoi(stem) >= 1) {
-    difficulty_ = folder;
-    puzzle_ = std::stoi(stem);
-  }
-  engine_->resources().mapFile("levels/" + difficulty_ + "/" + std::to_string(puzzle_), levelFile);
-
-  StorageLocal& s = *StorageLocal::Instance();
-  s.isChalengerMode = options_.challenge;
-  s.NameMode = difficulty_;
-  s.levelcurrent = puzzle_;
-  s.MinLevel = 1 + kSetSize * ((puzzle_ - 1) / kSetSize);
-  s.MaxLevelInMode = std::max(puzzleCount(difficulty_), puzzle_);
-  s.MaxLevel = std::min(s.MinLevel + kSetSize - 1, s.MaxLevelInMode);
-  s.setLockLevelinMode(difficulty_, puzzle_, 1);
+  const LevelFilePlay play = prepareLevelFile(*engine_, levelFile, options_.challenge);
+  difficulty_ = play.difficulty;
+  puzzle_ = play.puzzle;
 
   engine_->loadSceneNow("GameScene");
   runFrames(1);

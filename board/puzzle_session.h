@@ -49,6 +49,16 @@ struct SessionOptions {
   std::string assetRoot;         // shipped resources (level files); "" = current folder
 };
 
+// The puzzle a level file plays as, and the store set as the selection scene sets it before the
+// puzzle scene opens: a file at <...>/levels/<difficulty>/<n>.txt plays as that puzzle, any other
+// as puzzle 1 of "Beginner"; the file is served under that puzzle's resource path, and the puzzle
+// is unlocked. Call it with `engine` current, before the puzzle scene loads.
+struct LevelFilePlay {
+  std::string difficulty = "Beginner";
+  int puzzle = 1;
+};
+LevelFilePlay prepareLevelFile(engine::Engine& engine, const std::string& levelFile, bool challenge);
+
 class PuzzleSession {
 public:
   // Opens the puzzle scene on `levelFile` (a file path); the file is read through the engine's
