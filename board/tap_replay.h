@@ -25,7 +25,7 @@ public:
   // Game time that one frame of quick play covers (50 physics steps).
   static constexpr float kQuickSecondsPerFrame = 1.0f;
   // How long a tap of watchable play is marked before it lands, in game time.
-  static constexpr float kMarkSeconds = 0.8f;
+  static constexpr float kMarkSeconds = 1.0f;
 
   GameController* controller = nullptr;  // set by the scene
   TouchScreen* touch = nullptr;

@@ -8,7 +8,12 @@
 //
 // Both runs use the local advertising network out of test mode (settings and made-up publisher
 // identifiers written by the test), so the banner shows; the second run also watches a rewarded
-// video on the selection screen and buys a pack in its shop.
+// video on the selection screen and buys a pack in its shop. The first run, back on the solved
+// puzzle 1, watches its stored solution (first tap marked, then landed, no win). A third run opens
+// a puzzle with a dead end: the notice, Ctrl+Z taking the tap back, and a hint for 25 gold.
+//
+// A second test plays a level file of its own with --level: refused with the loader's error when
+// it does not load; in relaxed mode, won, and with nothing written to its data folder when it does.
 //
 // PushersInstalled plays the same first puzzle on an installed game (a staged package, run by
 // packaging/test-installed) with its shipped settings, and checks the window's class and icon.
@@ -239,13 +244,13 @@ class Game {
 public:
   // `ownServices`: the test's services settings, else the ones the game ships with.
   explicit Game(bool ownServices = true) {
-    std::vector<std::string> args = {gPushers, "--data-dir", kData.string(), "--window", "540x960", "--no-sound"};
+    std::vector<std::string> args = {"--data-dir", kData.string()};
     if (ownServices) args.insert(args.end(), {"--services", kServices.string()});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, gPushers.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    spawn(args);
   }
+  // The game with these arguments (besides the window's size and no sound), asked for captures in
+  // `data`/captures.
+  Game(const std::vector<std::string>& arguments, fs::path data) : data_(std::move(data)) { spawn(arguments); }
   ~Game() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
@@ -256,13 +261,25 @@ public:
   Game& operator=(const Game&) = delete;
   bool started() const { return pid_ > 0; }
 
+private:
+  void spawn(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = {gPushers, "--window", "540x960", "--no-sound"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, gPushers.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  }
+
+public:
+
   // Asks the game for a capture named `name` and waits for its dump (empty when none came).
   json capture(const std::string& name) {
-    const fs::path request = kData / "captures" / "capture.request";
-    const fs::path dump = kData / "captures" / (name + ".json");
+    const fs::path request = data_ / "captures" / "capture.request";
+    const fs::path dump = data_ / "captures" / (name + ".json");
     fs::remove(dump);
     // Written aside and renamed: the game must never see the request file before its name is in.
-    const fs::path writing = kData / "capture.request.tmp";
+    const fs::path writing = data_ / "capture.request.tmp";
     std::ofstream(writing) << name << "\n";
     fs::rename(writing, request);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -270,7 +287,7 @@ public:
       if (!fs::exists(request) && fs::exists(dump)) return json::parse(slurp(dump));
       std::this_thread::sleep_for(20ms);
     }
-    ADD_FAILURE() << "no capture '" << name << "'; log:\n" << slurp(kData / "pushers.log");
+    ADD_FAILURE() << "no capture '" << name << "'; log:\n" << slurp(data_ / "pushers.log");
     return json::object();
   }
 
@@ -287,7 +304,7 @@ public:
       const std::string name = step + "-" + std::to_string(i);
       last = capture(name);
       if (last.empty()) return last;
-      const fs::path png = kData / "captures" / (name + ".png");
+      const fs::path png = data_ / "captures" / (name + ".png");
       bool done = ready(last);
       if (done && steady) {
         json now = steady(last);
@@ -298,11 +315,11 @@ public:
       }
       if (done) {
         fs::rename(png, kShots / (step + ".png"));
-        fs::rename(kData / "captures" / (name + ".json"), kShots / (step + ".json"));
+        fs::rename(data_ / "captures" / (name + ".json"), kShots / (step + ".json"));
         return last;
       }
       fs::remove(png);
-      fs::remove(kData / "captures" / (name + ".json"));
+      fs::remove(data_ / "captures" / (name + ".json"));
     }
     ADD_FAILURE() << "the game never reached step '" << step << "'; last dump of scene " << last["scene"];
     return json::object();
@@ -322,6 +339,25 @@ public:
     ASSERT_FALSE(window().empty()) << "xdotool found no game window";
     const std::string cmd = "xdotool mousemove --window " + window_ + " " + std::to_string(std::lround(x)) + " " +
                             std::to_string(std::lround(y)) + " click 1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+
+  // Drags the mouse from (x1, y) to (x2, y) in steps, as a finger swipes a page.
+  void swipe(double x1, double x2, double y) {
+    ASSERT_FALSE(window().empty()) << "xdotool found no game window";
+    const auto at = [&](double x) {
+      return "mousemove --window " + window_ + " " + std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+    };
+    std::string cmd = "xdotool " + at(x1) + " mousedown 1";
+    for (int i = 1; i <= 6; ++i) cmd += " sleep 0.05 " + at(x1 + (x2 - x1) * i / 6);
+    cmd += " sleep 0.05 mouseup 1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+
+  // Presses a key (xdotool's names: "ctrl+z", "h") in the game's window.
+  void key(const std::string& keys) {
+    ASSERT_FALSE(window().empty()) << "xdotool found no game window";
+    const std::string cmd = "xdotool key --window " + window_ + " " + keys;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
 
@@ -358,6 +394,7 @@ private:
     return true;
   }
 
+  fs::path data_ = kData;
   pid_t pid_ = -1;
   int status_ = -1;
   std::string window_;
@@ -469,6 +506,59 @@ void solveFirstPuzzle(Game& game, const std::string& run, const json* first, con
         << "the win panel's star " << s << " is not drawn filled";
 }
 
+// The same, in an order of its own: a board reloaded lists its pieces anew.
+json sortedPose(const json& dump) {
+  json pose = boardPose(dump);
+  std::sort(pose.begin(), pose.end());
+  return pose;
+}
+
+// The marker that a hint or a watched solution puts on a cell, or nullptr while none shows.
+const json* markerOn(const json& dump) {
+  for (const json& w : dump["world"])
+    if (w["name"] == "TapMarker") return &w;
+  return nullptr;
+}
+
+bool marks(const json* marker, Tap cell) {
+  return marker && std::lround((*marker)["position"][0].get<double>()) == cell.x &&
+         std::lround((*marker)["position"][1].get<double>()) == cell.y;
+}
+
+// pushers-sim's JSON for these arguments (it plays headless through the same puzzle scene).
+json sim(const std::string& arguments) {
+  const std::string out = run(std::string(PUSHERS_BINARY_DIR) + "/app/pushers-sim " + arguments + " 2>/dev/null");
+  return json::parse(out, nullptr, false);
+}
+
+// A puzzle of "Beginner" from 13 on where one tap on a pusher leaves no win possible, that tap,
+// and the hint the game gives at its start; found with pushers-sim --hint.
+struct DeadEndCase {
+  int puzzle = 0;
+  Tap deadTap;
+  Tap hint;
+};
+
+DeadEndCase findDeadEnd() {
+  for (int n = 13; n <= 40; ++n) {
+    const std::string file = (gAssets / "levels" / "Beginner" / (std::to_string(n) + ".txt")).string();
+    const json start = sim("--hint " + file);
+    if (!start.contains("board") || !start["hint"].is_array()) continue;
+    for (int row = 0; row < 8; ++row) {
+      std::istringstream tokens(start["board"][static_cast<std::size_t>(row)].get<std::string>());
+      std::string token;
+      for (int x = 0; tokens >> token; ++x) {
+        if (token != "v" && token != ">" && token != "<" && token != "^") continue;
+        const Tap cell{x, 7 - row};
+        const json after = sim("--hint " + file + " " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+        if (after.contains("deadEnd") && after["deadEnd"] == true && after["win"] == false)
+          return {n, cell, {start["hint"][0].get<int>(), start["hint"][1].get<int>()}};
+      }
+    }
+  }
+  return {};
+}
+
 TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
   const StoredLevel level = readLevel(gAssets / "levels" / "Beginner" / "1.txt");
   ASSERT_FALSE(level.solution.empty());
@@ -521,6 +611,26 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     EXPECT_TRUE(std::any_of(next["world"].begin(), next["world"].end(),
                             [](const json& w) { return w["tag"] == "MACHINE"; }))
         << "puzzle 2 shows no pusher";
+
+    // Back on the solved puzzle 1, its stored solution plays: the first tap is marked on its
+    // pusher before it lands, and the win it reaches is not declared (nor stored: see below).
+    game.click(element(next, "Canvas/btnPreview"), "the previous control");
+    const json again = game.waitFor("run1-10-puzzle1-again", [](const json& d) {
+      return textOf(d, "Canvas/txtLevel") == "Puzzle 1" && hidden(d, "Canvas/FateOut") && shown(d, "Canvas/btnSolution");
+    });
+    ASSERT_FALSE(again.empty());
+    game.click(element(again, "Canvas/btnSolution"), "Solution");
+    const Tap firstTap = level.solution[0];
+    const json marked = game.waitFor("run1-11-solution-marked", [&](const json& d) {
+      return marks(markerOn(d), firstTap) && textOf(d, "Canvas/txtMoves") == "Moves:0";
+    });
+    ASSERT_FALSE(marked.empty());
+    const json landed = game.waitFor("run1-12-solution-tap1", [](const json& d) {
+      return textOf(d, "Canvas/txtMoves") == "Moves:1" && !markerOn(d);
+    }, boardPose);
+    ASSERT_FALSE(landed.empty());
+    EXPECT_TRUE(hidden(landed, "Canvas/WinPanel")) << "a watched solution declared a win";
+    EXPECT_EQ(textOf(landed, "Canvas/Gold/txtYourGoldUnLock"), "250");
 
     EXPECT_EQ(game.terminate(), 0) << "the game did not exit cleanly on SIGTERM";
   }
@@ -630,6 +740,69 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     EXPECT_EQ(game.waitExit(20s), 0) << "the game did not quit on the exit panel's Yes";
   }
 
+  {
+    // A puzzle with a dead end, opened in the same folder (pushers-sim unlocks it there): a tap
+    // into the dead end brings the notice, Ctrl+Z takes the tap back, and a hint costs 25 gold.
+    const DeadEndCase c = findDeadEnd();
+    ASSERT_GT(c.puzzle, 0) << "no Beginner puzzle with a one-tap dead end";
+    const std::string file = (gAssets / "levels" / "Beginner" / (std::to_string(c.puzzle) + ".txt")).string();
+    ASSERT_TRUE(sim("--data-dir " + kData.string() + " " + file).contains("board"));
+    Game game;
+    ASSERT_TRUE(game.started());
+    json difficulties;
+    const json sets = openBeginnerSets(game, "run3", &difficulties);
+    ASSERT_FALSE(sets.empty());
+    const json puzzles = openFirstSet(game, "run3", sets);
+    ASSERT_FALSE(puzzles.empty());
+    // The grid shows 15 puzzles a page: swipe on until the puzzle's button is in full view.
+    const std::string number = std::to_string(c.puzzle);
+    const auto inView = [&](const json& d) {
+      const json* b = buttonShowing(d, "txtLevel", number);
+      if (!b) return false;
+      const json& box = (*b)["window"];
+      return box[0].get<double>() >= 0 && box[0].get<double>() + box[2].get<double>() <= d["window"]["width"].get<double>();
+    };
+    json page = puzzles;
+    for (int swipes = 0; !inView(page) && swipes < 4; ++swipes) {
+      game.swipe(400, 120, 460);
+      page = game.waitFor("run3-04-page" + std::to_string(swipes + 2), [](const json&) { return true; }, gridPose);
+      ASSERT_FALSE(page.empty());
+    }
+    const json* button = buttonShowing(page, "txtLevel", number);
+    ASSERT_TRUE(button && inView(page)) << "puzzle " << number << " never came into view";
+    ASSERT_TRUE(clickable(*button)) << "puzzle " << number << " is not unlocked";
+    game.click(button, "puzzle " + number);
+    const std::string title = "Puzzle " + std::to_string(c.puzzle);
+    const json board = game.waitFor("run3-05-puzzle", [&](const json& d) {
+      return textOf(d, "Canvas/txtLevel") == title && hidden(d, "Canvas/FateOut") && d["timeScale"] == 1.0;
+    }, boardPose);
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(textOf(board, "Canvas/Gold/txtYourGoldUnLock"), "1000");
+
+    const json* pusher = pusherOn(board, c.deadTap);
+    ASSERT_NE(pusher, nullptr);
+    game.click((*pusher)["window"][0].get<double>(), (*pusher)["window"][1].get<double>());
+    const json stuck = game.waitFor("run3-06-dead-end", [](const json& d) {
+      return shown(d, "Canvas/DeadEndNotice/btnUndo") && textOf(d, "Canvas/txtMoves") == "Moves:1";
+    });
+    ASSERT_FALSE(stuck.empty());
+    game.key("ctrl+z");
+    const json undone = game.waitFor("run3-07-undone", [&](const json& d) {
+      return hidden(d, "Canvas/DeadEndNotice") && sortedPose(d) == sortedPose(board);
+    }, boardPose);
+    ASSERT_FALSE(undone.empty());
+    EXPECT_EQ(textOf(undone, "Canvas/txtMoves"), "Moves:1") << "an undo does not lower the count in challenge mode";
+
+    game.key("h");
+    const json hinted = game.waitFor("run3-08-hint", [](const json& d) {
+      return markerOn(d) && textOf(d, "Canvas/Gold/txtYourGoldUnLock") == "975";
+    });
+    ASSERT_FALSE(hinted.empty());
+    EXPECT_TRUE(marks(markerOn(hinted), c.hint)) << "the hint marks another cell than the solver's next tap";
+    EXPECT_EQ(game.terminate(), 0);
+  }
+
+
   // The kept screenshots are real pictures, and every step changed what is on screen.
   std::vector<fs::path> shots;
   for (const auto& f : fs::directory_iterator(kShots))
@@ -645,6 +818,52 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
   }
 }
 
+
+TEST(PushersSmoke, PlaysALevelFileOfItsOwnInRelaxedModeAndStoresNothing) {
+  const fs::path root = kRoot / "own-level";
+  fs::remove_all(root);
+  fs::create_directories(root / "data" / "captures");
+
+  const fs::path bad = root / "bad.txt";
+  std::ofstream(bad) << "many\n";
+  std::string out = run(gPushers + " --level " + bad.string() + " 2>&1; echo \"exit $?\"");
+  EXPECT_NE(out.find("line 0 of levels/Beginner/1 is not an integer"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 1"), std::string::npos) << out;
+
+  // The block reaches the target at (3,0) only against the arm of (4,1), put out first.
+  const fs::path good = root / "mine.txt";
+  std::ofstream(good) << "2\nmine\n";
+  for (int y = 7; y >= 0; --y) std::ofstream(good, std::ios::app) << (y == 0 ? ". . . T . ." : ". . . . . .") << "\n";
+  std::ofstream(good, std::ios::app) << "mine\n";
+  for (int y = 7; y >= 0; --y)
+    std::ofstream(good, std::ios::app) << (y == 1 ? ". . . . v ." : y == 0 ? "> T . . . ." : ". . . . . .") << "\n";
+
+  const fs::path data = root / "data";
+  {
+    Game game({"--level", good.string(), "--data-dir", data.string()}, data);
+    ASSERT_TRUE(game.started());
+    json board = game.waitFor("own-01-board", [](const json& d) {
+      return d["scene"] == "GameScene" && shown(d, "Canvas/UnsolvedPanel") && d["timeScale"] == 1.0;
+    }, boardPose);
+    ASSERT_FALSE(board.empty()) << "no relaxed puzzle screen on the level file";
+    for (const Tap tap : {Tap{4, 1}, Tap{0, 0}}) {
+      const json* pusher = pusherOn(board, tap);
+      ASSERT_NE(pusher, nullptr) << tap.x << "," << tap.y;
+      game.click((*pusher)["window"][0].get<double>(), (*pusher)["window"][1].get<double>());
+      board = game.waitFor("own-02-tap" + std::to_string(tap.x), [&](const json& d) {
+        return textOf(d, "Canvas/txtMoves") == (tap.x == 4 ? "Moves:1" : "Moves:2");
+      }, boardPose);
+      ASSERT_FALSE(board.empty());
+    }
+    const json win = game.waitFor("own-03-win", [](const json& d) { return shown(d, "Canvas/WinPanel/btnOK"); });
+    ASSERT_FALSE(win.empty());
+    EXPECT_EQ(game.terminate(), 0);
+  }
+  std::vector<std::string> written;
+  for (const auto& f : fs::directory_iterator(data))
+    if (f.path().filename() != "captures") written.push_back(f.path().filename().string());
+  EXPECT_TRUE(written.empty()) << "--level wrote " << written.front() << " into its data folder";
+}
 
 // The installed game, started with the settings it ships with: the start screen, then puzzle 1 of
 // "Beginner" won with three stars, in a window that the desktop knows by its launcher's class and
