@@ -7,8 +7,11 @@ target_compile_options(pushers_warnings INTERFACE
   -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Werror)
 
 if(PUSHERS_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" in GCC: a float made into an integer it does not
+  # fit is caught too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # pushers_library(NAME SOURCES ... [DEPS ...]): a static library of the project.

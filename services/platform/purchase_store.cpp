@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -56,7 +57,13 @@ std::vector<StoreProduct> parseProducts(const std::string& jsonText, const std::
       product.storeId = p.at("storeId").get<std::string>();
       product.productType = typeFromText(p.at("productType").get<std::string>(), source);
       product.price = p.at("price").get<std::string>();
-      product.value = p.at("value").get<std::int32_t>();
+      // Read wide and checked before narrowing: the gold a pack credits.
+      const double value = p.at("value").get<double>();
+      if (!(value >= 1.0 && value <= kMaxProductGold) || value != static_cast<double>(static_cast<std::int64_t>(value)))
+        throw std::runtime_error(source + ": the value of " + product.productName + " is " +
+                                 engine::logExcerpt(p.at("value").dump()) + "; it must be a whole number in 1.." +
+                                 std::to_string(static_cast<std::int64_t>(kMaxProductGold)));
+      product.value = static_cast<std::int32_t>(value);
       out.push_back(std::move(product));
     }
     return out;

@@ -29,8 +29,12 @@ struct StoreProduct {
   std::int32_t value = 0;    // gold granted by one purchase
 };
 
-// Reads {"products": [{productName, storeId, productType ("Consumable" ...), price, value}, ...]}.
-// Throws std::runtime_error, naming the source, on any fault.
+// The most gold one pack may grant.
+inline constexpr double kMaxProductGold = 1000000.0;
+
+// Reads {"products": [{productName, storeId, productType ("Consumable" ...), price, value}, ...]};
+// value is a whole number in 1..1,000,000. Throws std::runtime_error, naming the source, on any
+// fault.
 std::vector<StoreProduct> parseProducts(const std::string& jsonText, const std::string& source);
 std::vector<StoreProduct> loadProducts(const std::string& path);
 

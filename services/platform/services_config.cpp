@@ -1,6 +1,7 @@
 // The services' settings and the set-up of the service platform.
 #include "services/platform/services_config.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -19,6 +20,12 @@ namespace {
 std::filesystem::path resolve(const std::filesystem::path& root, const std::string& name) {
   const std::filesystem::path p(name);
   return p.is_absolute() ? p : root / p;
+}
+
+std::string rangeText(double low, double high) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g..%g", low, high);
+  return text;
 }
 
 }  // namespace
@@ -42,15 +49,22 @@ ServicesConfig loadServicesConfig(const std::filesystem::path& file) {
     if (j.contains("ads") && j["ads"].contains("network")) {
       const auto& n = j["ads"]["network"];
       AdNetworkSettings& a = c.adNetwork;
-      a.loadDelaySeconds = n.value("loadDelaySeconds", a.loadDelaySeconds);
-      a.fillRate = n.value("fillRate", a.fillRate);
+      // Each number is read as a double and checked before it is narrowed: a float or an int made
+      // from a value out of its range is undefined behaviour.
+      const auto number = [&](const char* key, double low, double high, double fallback) {
+        if (!n.contains(key)) return fallback;
+        const double v = n[key].get<double>();
+        if (!(v >= low && v <= high))
+          throw std::runtime_error("services settings in " + file.string() + ": ads.network." + key + " is " +
+                                   engine::logExcerpt(n[key].dump()) + "; it must lie in " + rangeText(low, high));
+        return v;
+      };
+      a.loadDelaySeconds = number("loadDelaySeconds", 0.0, kMaxAdLoadDelaySeconds, a.loadDelaySeconds);
+      a.fillRate = number("fillRate", 0.0, 1.0, a.fillRate);
       a.failShows = n.value("failShows", a.failShows);
-      a.interstitialSeconds = n.value("interstitialSeconds", a.interstitialSeconds);
-      a.rewardedSeconds = n.value("rewardedSeconds", a.rewardedSeconds);
-      a.appOpenSeconds = n.value("appOpenSeconds", a.appOpenSeconds);
-      if (a.loadDelaySeconds < 0.0 || a.fillRate < 0.0 || a.fillRate > 1.0)
-        throw std::runtime_error("services settings in " + file.string() +
-                                 ": ads.network needs loadDelaySeconds >= 0 and fillRate in 0..1");
+      a.interstitialSeconds = static_cast<float>(number("interstitialSeconds", 0.0, kMaxAdSeconds, a.interstitialSeconds));
+      a.rewardedSeconds = static_cast<float>(number("rewardedSeconds", 0.0, kMaxAdSeconds, a.rewardedSeconds));
+      a.appOpenSeconds = static_cast<float>(number("appOpenSeconds", 0.0, kMaxAdSeconds, a.appOpenSeconds));
     }
     if (j.contains("purchases")) c.failPurchases = j["purchases"].value("fail", false);
   } catch (const nlohmann::json::exception& e) {

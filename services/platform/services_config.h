@@ -7,7 +7,9 @@
 //    "analytics": {"collector": "<https address or empty>", "probe": "<http address>"},
 //    "update": {"probe": "<http address>", "document": "<https address or empty>"},
 //    "products": "<products file>", "purchases": {"fail": false}}
-// Relative file names are taken from the asset folder. Every member may be left out.
+// Relative file names are taken from the asset folder. Every member may be left out. The numbers
+// must lie in their ranges: loadDelaySeconds 0..60, fillRate 0..1, interstitialSeconds,
+// rewardedSeconds and appOpenSeconds 0..600.
 #pragma once
 
 #include <filesystem>
@@ -29,7 +31,11 @@ struct ServicesConfig {
   bool failPurchases = false;   // every confirmed purchase completes with Fail
 };
 
-// Throws std::runtime_error, naming the file, when it cannot be read or a member has a wrong type.
+inline constexpr double kMaxAdLoadDelaySeconds = 60.0;
+inline constexpr double kMaxAdSeconds = 600.0;
+
+// Throws std::runtime_error, naming the file, when it cannot be read, a member has a wrong type or
+// a number lies outside its range.
 ServicesConfig loadServicesConfig(const std::filesystem::path& file);
 
 // Fills platform(): the analytics file <dataDir>/analytics.jsonl (and the collector, when set),

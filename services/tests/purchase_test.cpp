@@ -136,6 +136,22 @@ TEST(ProductFile, FaultsNameTheSource) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("p.json: unknown product 'Gold9'"), std::string::npos);
   }
+  // The gold a pack grants is a whole number in 1..1,000,000; a value out of an int's range must
+  // not be narrowed at all.
+  const auto withValue = [](const std::string& value) {
+    return R"({"products":[{"productName":"Gold1","storeId":"x","productType":"Consumable","price":"1","value":)" +
+           value + "}]}";
+  };
+  for (const char* bad : {"1e30", "0", "-500", "1000001", "2.5", "4294967296"}) {
+    try {
+      services::parseProducts(withValue(bad), "p.json");
+      ADD_FAILURE() << "value " << bad << " was taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("p.json: the value of Gold1 is"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(services::parseProducts(withValue("1000000"), "p.json").at(0).value, 1000000);
+  EXPECT_EQ(services::parseProducts(withValue("1"), "p.json").at(0).value, 1);
 }
 
 }  // namespace

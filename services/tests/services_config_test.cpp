@@ -70,4 +70,40 @@ TEST(ServicesConfig, TheLocalNetworkAndPackageTakeTheirTestSettings) {
   EXPECT_THROW(services::loadServicesConfig(dir / "bad.json"), std::runtime_error);
 }
 
+// Every number of the advertising network's settings is checked against its range before it is
+// used (a countdown of 1e30 seconds once showed as -2147483648): one outside is refused with the
+// settings file's error, naming the member and its range.
+TEST(ServicesConfig, ANumberOutsideItsRangeIsRefusedWithTheSettingsError) {
+  engine::Log::setEchoToStderr(false);
+  const auto dir = std::filesystem::path(PUSHERS_BINARY_DIR) / "services_test_data" / "ranges";
+  std::filesystem::create_directories(dir);
+  const auto load = [&](const std::string& member, const std::string& value) {
+    std::ofstream(dir / "services.json", std::ios::trunc) << R"({"ads":{"network":{")" + member + "\":" + value + "}}}";
+    return services::loadServicesConfig(dir / "services.json");
+  };
+  struct Bad {
+    const char* member;
+    const char* value;
+    const char* range;
+  };
+  for (const Bad b : {Bad{"rewardedSeconds", "1e30", "0..600"}, Bad{"rewardedSeconds", "-1", "0..600"},
+                      Bad{"interstitialSeconds", "600.5", "0..600"}, Bad{"appOpenSeconds", "1e300", "0..600"},
+                      Bad{"loadDelaySeconds", "61", "0..60"}, Bad{"loadDelaySeconds", "-0.1", "0..60"},
+                      Bad{"fillRate", "1.01", "0..1"}, Bad{"fillRate", "-1e-9", "0..1"}}) {
+    try {
+      load(b.member, b.value);
+      ADD_FAILURE() << b.member << " = " << b.value << " was taken";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("services settings in "), std::string::npos) << message;
+      EXPECT_NE(message.find(std::string("ads.network.") + b.member), std::string::npos) << message;
+      EXPECT_NE(message.find(std::string("it must lie in ") + b.range), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(load("rewardedSeconds", "600").adNetwork.rewardedSeconds, 600.0f);
+  EXPECT_EQ(load("rewardedSeconds", "0").adNetwork.rewardedSeconds, 0.0f);
+  EXPECT_EQ(load("loadDelaySeconds", "60").adNetwork.loadDelaySeconds, 60.0);
+  EXPECT_EQ(load("fillRate", "0").adNetwork.fillRate, 0.0);
+}
+
 }  // namespace
