@@ -463,10 +463,21 @@ TEST(CrossCheck, PhysicsAndGridRulesAgreeOnASlowDevice) {
 }
 
 // Undo brings back the model's board before the tap, on random boards, in both modes and at both
-// frame times (its replay runs many physics steps a frame whatever the frame time).
-TEST(CrossCheck, AnUndoRestoresTheRulesModelsBoardBeforeTheTap) {
-  EXPECT_GE(crossCheckUndo(3, 16, 24, true, 1.0f / 60.0f), 16);
-  EXPECT_GE(crossCheckUndo(4, 10, 24, false, 0.25f), 10);
+// frame times (its replay runs many physics steps a frame whatever the frame time). Boards per
+// case, each with 24 random taps and undos: the sanitizer build runs about four times slower, and
+// every undo replays the taps before it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kUndoBoards = 5;
+#else
+constexpr int kUndoBoards = 14;
+#endif
+
+TEST(CrossCheck, AnUndoRestoresTheRulesModelsBoardBeforeTheTapInChallengeMode) {
+  EXPECT_GE(crossCheckUndo(3, kUndoBoards, 24, true, 1.0f / 60.0f), kUndoBoards);
+}
+
+TEST(CrossCheck, AnUndoRestoresTheRulesModelsBoardBeforeTheTapInRelaxedModeOnASlowDevice) {
+  EXPECT_GE(crossCheckUndo(4, kUndoBoards, 24, false, 0.25f), kUndoBoards);
 }
 
 }  // namespace
