@@ -6,6 +6,7 @@
 #include "board/tap_replay.h"
 #include "engine/engine.h"
 #include "engine/sound.h"
+#include "mechanics/board_motion.h"
 #include "mechanics/touch_screen.h"
 #include "progress/storage_local.h"
 
@@ -17,7 +18,7 @@ void PuzzleUndo::noteTaps() {
   tapsSeen_ = touch->acceptedTaps;
   history_.record({cellOf(touch->lastAcceptedAt)});
   ++version_;
-  restSince_ = -1;
+  changedAt_ = engine().time().physicsStepCount;
 }
 
 void PuzzleUndo::onFrame() {
@@ -26,17 +27,16 @@ void PuzzleUndo::onFrame() {
     restoring_ = false;
     StorageLocal::Instance()->setMoves(movesAfter_);
   }
-  if (!boardAtRest(engine())) {
-    restSince_ = -1;
-  } else if (restSince_ < 0) {
-    restSince_ = engine().time().physicsStepCount;
-  }
 }
 
 bool PuzzleUndo::settled() {
   noteTaps();
-  if (restoring_ || (replay && replay->busy()) || restSince_ < 0) return false;
-  return engine().time().physicsStepCount >= restSince_ + kSettleSteps && boardAtRest(engine());
+  if (restoring_ || (replay && replay->busy())) return false;
+  if (engine().time().physicsStepCount < changedAt_ + kSettleSteps) return false;
+  // The board's own count of still steps first: it costs nothing, where looking at every arm and
+  // piece does.
+  if (const BoardMotion* motion = BoardMotion::of(engine()); motion && !motion->still()) return false;
+  return boardAtRest(engine());
 }
 
 std::uint64_t PuzzleUndo::version() {
@@ -67,7 +67,7 @@ void PuzzleUndo::Forget() {
   history_.clear();
   ++version_;
   ++loads_;
-  restSince_ = -1;
+  changedAt_ = engine().time().physicsStepCount;
   restoring_ = false;
   if (replay) replay->stop();
 }

@@ -35,8 +35,8 @@ public:
   // the load stops. Called by the controller's board clearing.
   void Forget();
 
-  // The board is at rest and has been for a few physics steps, every accepted tap is noted, and
-  // no replay is running.
+  // The board is at rest and has been for a few physics steps (since the last tap and load too),
+  // every accepted tap is noted, and no replay is running.
   bool settled();
   // Changes with every accepted tap, every undo and every load.
   std::uint64_t version();
@@ -52,7 +52,7 @@ private:
   std::int64_t tapsSeen_ = 0;
   std::uint64_t version_ = 0;
   std::uint64_t loads_ = 0;
-  std::int64_t restSince_ = -1;
+  std::int64_t changedAt_ = 0;  // physics step of the last tap noted or load
   bool restoring_ = false;  // an undo's replay runs; its end sets the move count
   int movesAfter_ = 0;
 };
