@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_cursor.h"
 #include "board/challenge_only.h"
 #include "board/dead_end_notice.h"
 #include "board/fate_out.h"
@@ -193,6 +194,8 @@ void buildGameScene(engine::Engine& e) {
   // The controller comes first: its set-up runs before the loader's first load.
   auto& gc = e.createObject("GameController").addComponent<GameController>();
   e.createObject("LoadTextFile").addComponent<LoadTextFile>();
+  // The keyboard's highlight puts its taps into the frame before the touch handler reads it.
+  e.createObject("BoardCursor").addComponent<BoardCursor>();
   GameObject& touchObject = e.createObject("TouchScreen");
   auto& touch = touchObject.addComponent<TouchScreen>();
   touchObject.addComponent<BoardMotion>();
