@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace {
@@ -63,6 +64,7 @@ void ScrollRectSnapScript::buildPoints() {
 void ScrollRectSnapScript::onFrame() {
   if (screens != builtFor_ || points.empty()) buildPoints();
   if (!scroll) return;  // the start failed and said why
+  wheel(engine().input().wheel());
   // Game time: while the time scale is 0 the ease makes no progress.
   const float dt = engine().time().deltaTime;
   engine::ScrollRect& area = *scroll;
@@ -74,6 +76,27 @@ void ScrollRectSnapScript::onFrame() {
     LerpV = easeStep([&area] { return area.verticalNormalizedPosition(); },
                      [&area](float v) { area.setVerticalNormalizedPosition(v); }, targetV,
                      std::clamp(area.elasticity * 10.0f * dt, 0.0f, 1.0f));
+}
+
+void ScrollRectSnapScript::wheel(engine::Vec2 notches) {
+  if (points.size() < 2) return;
+  const int last = static_cast<int>(points.size()) - 1;
+  // A page from the one shown (or the one being eased to), `steps` pages on.
+  const auto pageOn = [&](bool easing, float target, float position, int steps) {
+    const int from = FindNearest(easing ? target : position, points);
+    return points[static_cast<std::size_t>(std::clamp(from + steps, 0, last))];
+  };
+  const auto steps = [](float n) { return n == 0.0f ? 0 : static_cast<int>(std::copysign(std::max(1.0f, std::round(std::fabs(n))), n)); };
+  // Towards the player or to the right: the next page to the right; away: the previous one.
+  if (const int h = steps(notches.x - notches.y); h != 0 && scroll->horizontal && snapInH) {
+    targetH = pageOn(LerpH, targetH, scroll->horizontalNormalizedPosition(), h);
+    LerpH = true;
+  }
+  // Away from the player: up the page (towards 1).
+  if (const int v = steps(notches.y); v != 0 && scroll->vertical && snapInV) {
+    targetV = pageOn(LerpV, targetV, scroll->verticalNormalizedPosition(), v);
+    LerpV = true;
+  }
 }
 
 void ScrollRectSnapScript::DragEnd() {

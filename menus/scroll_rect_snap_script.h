@@ -5,12 +5,13 @@
 // The ease runs on game time (the frame time times the time scale): while the time scale is 0 it
 // makes no progress. Each axis eases on its own; an axis the area does not scroll never eases. An
 // ease ends when the position is approximately the target, or when a step no longer moves the area
-// (float resolution reached), which lands it on the target.
+// (float resolution reached), which lands it on the target. The mouse wheel moves it a page a notch.
 #pragma once
 
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/ui/drag_listener.h"
 
 namespace engine {
@@ -40,6 +41,9 @@ public:
   void DragEnd();
   // A drag goes on: every ease stops where it is.
   void OnDrag();
+  // The mouse wheel: one page a notch from the page shown (or being eased to), eased to as after a
+  // drag; down or right goes on to the next page of a horizontal area, up to the previous one.
+  void wheel(engine::Vec2 notches);
   // Index of the entry nearest to f; on equal distances the lower index; 0 for an empty list.
   static int FindNearest(float f, const std::vector<float>& array);
 

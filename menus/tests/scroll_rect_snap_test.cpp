@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_rect.h"
@@ -165,6 +166,42 @@ TEST_F(PageScroller, OnePageSnapsToZeroAndTheEaseEnds) {
   EXPECT_EQ(snap->targetH, 0.0f);
   engine.tick(kFrame);
   EXPECT_FALSE(snap->LerpH) << "a page that cannot move is already there";
+}
+
+}  // namespace
+
+namespace {
+
+// The wheel: one page a notch from the page shown, eased to as a release is; a notch while easing
+// counts from the page being eased to; the ends hold; the pause holds the ease.
+TEST_F(PageScroller, EachWheelNotchEasesOnePageOnAndTheEndsHold) {
+  snap->screens = 5;
+  auto& input = dynamic_cast<engine::ScriptedInput&>(engine.inputSource());
+  const auto notch = [&](float x, float y) {
+    engine::FrameInput f;
+    f.wheel = {x, y};
+    input.push(f);
+    engine.tick(kFrame);
+  };
+  notch(0.0f, -1.0f);  // towards the player: the next page
+  EXPECT_TRUE(snap->LerpH);
+  EXPECT_FLOAT_EQ(snap->targetH, 0.25f);
+  notch(0.0f, -1.0f);  // again, while easing: the page after the one eased to
+  EXPECT_FLOAT_EQ(snap->targetH, 0.5f);
+  easeOut();
+  EXPECT_NEAR(position(), 0.5f, 1e-4f);
+  notch(0.0f, 3.0f);  // three away: back past the first page, held at it
+  EXPECT_FLOAT_EQ(snap->targetH, 0.0f);
+  notch(2.0f, 0.0f);  // a sideways wheel to the right: two pages on
+  EXPECT_FLOAT_EQ(snap->targetH, 0.5f);
+  easeOut();
+  notch(0.0f, -9.0f);
+  EXPECT_FLOAT_EQ(snap->targetH, 1.0f);
+  engine.time().timeScale = 0.0f;
+  const float paused = position();
+  for (int i = 0; i < 10; ++i) engine.tick(kFrame);
+  EXPECT_EQ(position(), paused) << "the wheel's ease ran while the time scale was 0";
+  EXPECT_FALSE(snap->LerpV) << "an area that does not scroll up or down eased that way";
 }
 
 }  // namespace
