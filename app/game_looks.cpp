@@ -45,7 +45,7 @@ void registerLooks(engine::frontend::PictureBook& book, engine::frontend::StateL
   book.add("lock", lock);
   book.add("check", check);
   Picture on = rounded(28.0f), off = rounded(28.0f);
-  on.tint = {0.2f, 0.72f, 0.42f, 1.0f};
+  on.tint = {0.13f, 0.45f, 0.3f, 1.0f};  // under a white caption
   off.tint = {0.36f, 0.4f, 0.47f, 1.0f};
   for (const std::string setting : {"sound", "vibration", "animation"}) {
     book.add(setting + "_on", on);

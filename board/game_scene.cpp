@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/keyboard.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/switch_caption.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "mechanics/board_motion.h"
@@ -50,12 +51,15 @@ constexpr engine::Color kBoard{0.15f, 0.2f, 0.27f, 1.0f};
 constexpr engine::Color kCell{0.19f, 0.245f, 0.32f, 1.0f};
 constexpr engine::Color kBar{0.12f, 0.16f, 0.22f, 1.0f};
 constexpr engine::Color kPanel{0.13f, 0.17f, 0.23f, 1.0f};
-constexpr engine::Color kPrimary{0.22f, 0.52f, 0.96f, 1.0f};
+// Faces under white captions are dark enough for 4.5:1 (tests/contrast_test.cpp); the gold skip
+// control takes a dark caption.
+constexpr engine::Color kPrimary{0.12f, 0.36f, 0.75f, 1.0f};
 constexpr engine::Color kNeutral{0.3f, 0.37f, 0.47f, 1.0f};
-constexpr engine::Color kGo{0.2f, 0.72f, 0.42f, 1.0f};
+constexpr engine::Color kGo{0.13f, 0.45f, 0.3f, 1.0f};
 constexpr engine::Color kGoldColor{1.0f, 0.78f, 0.22f, 1.0f};
 constexpr engine::Color kSoftText{0.7f, 0.77f, 0.86f, 1.0f};
-constexpr engine::Color kBadge{0.16f, 0.55f, 0.55f, 1.0f};
+constexpr engine::Color kBadge{0.1f, 0.42f, 0.42f, 1.0f};
+constexpr engine::Color kInk{0.1f, 0.1f, 0.13f, 1.0f};
 }  // namespace look
 
 // Shows the puzzle's move budget beside the move count.
@@ -267,6 +271,7 @@ void buildGameScene(engine::Engine& e) {
                          {{engine::Key::N}});
   gc.btnPassit = &button(e, canvas, "btnPassit", "Skip", 380.0f, -850.0f, [c] { c->btnPassitClick(); }, 160.0f);
   paint(*gc.btnPassit, look::kGoldColor);
+  gc.btnPassit->findChild("Text")->getComponent<engine::Text>()->color = look::kInk;
   paint(button(e, canvas, "btnHome", "Home", 70.0f, -850.0f, [c] { c->HomeClick(); }, 200.0f), look::kNeutral);
   // Above them: undo, hint, the stored solution (on solved puzzles), settings.
   shortcut(paint(button(e, canvas, "btnUndo", "Undo", -375.0f, -740.0f, [c] { c->UndoClick(); }, 230.0f, 90.0f),
@@ -330,6 +335,9 @@ void buildGameScene(engine::Engine& e) {
                            150.0f - 150.0f * static_cast<float>(i), toggles[i], 500.0f, 110.0f);
     gc.ListButtonSound[static_cast<std::size_t>(i)] = t.getComponent<engine::Image>();
     paint(t, engine::Color::white());  // the on / off picture colours it
+    auto& state = t.findChild("Text")->addComponent<engine::SwitchCaption>();  // "Sound: On", in words
+    state.face = gc.ListButtonSound[static_cast<std::size_t>(i)];
+    state.prefix = std::string(toggleNames[i]) + ": ";
   }
   gc.SpriteEnableDisebleSound = {"sound_on", "sound_off", "vibration_on", "vibration_off", "animation_on",
                                  "animation_off"};

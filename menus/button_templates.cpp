@@ -50,8 +50,8 @@ void buildBtnAdd(GameObject& root) {
   label(e, details, "txtpercent", "0%", {180.0f, -16.0f}, {130.0f, 50.0f}, 34.0f, kInk).bold = true;
 
   GameObject& cover = lockCover(e, root, "Image");
-  label(e, cover, "Text", "", {0.0f, 28.0f}, {460.0f, 60.0f}, 44.0f, kMuted).bold = true;
-  image(e, cover, "LockIcon", pictures::kLock, {0.0f, -38.0f}, {48.0f, 48.0f}, kMuted);
+  label(e, cover, "Text", "", {0.0f, 28.0f}, {460.0f, 60.0f}, 44.0f, kLockedText).bold = true;
+  image(e, cover, "LockIcon", pictures::kLock, {0.0f, -38.0f}, {48.0f, 48.0f}, kLockedText);
   root.addComponent<ModeLockScript>()._Lock = &cover;
 }
 
@@ -74,8 +74,8 @@ void buildBtnSelectedLevel(GameObject& root) {
   solved.setActive(false);
 
   GameObject& cover = lockCover(e, root, "UnLockPanel");
-  label(e, cover, "txtUnlock", "", {0.0f, 18.0f}, {180.0f, 64.0f}, 50.0f, kMuted).bold = true;
-  image(e, cover, "LockIcon", pictures::kLock, {0.0f, -32.0f}, {36.0f, 36.0f}, kMuted);
+  label(e, cover, "txtUnlock", "", {0.0f, 18.0f}, {180.0f, 64.0f}, 50.0f, kLockedText).bold = true;
+  image(e, cover, "LockIcon", pictures::kLock, {0.0f, -32.0f}, {36.0f, 36.0f}, kLockedText);
   root.addComponent<ModeLockScript>()._Lock = &cover;
 }
 

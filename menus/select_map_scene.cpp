@@ -73,7 +73,7 @@ void buildSelectMap(engine::Engine& e) {
                      engine::Alignment::MiddleLeft);
   c.txtGold->bold = true;
   button(e, canvas, "btnShop", "+", {470.0f, 860.0f}, {100.0f, 100.0f}, [s] { s->btnShopClick(); },
-         pictures::kButtonSmall, {0.27f, 0.66f, 0.47f, 1.0f});
+         pictures::kButtonSmall, kButtonGreen);
   c._txtTop = &label(e, canvas, "_txtTop", "Select difficulty", {0.0f, 690.0f}, {960.0f, 110.0f}, 68.0f);
   c._txtTop->bold = true;
 
@@ -92,7 +92,7 @@ void buildSelectMap(engine::Engine& e) {
   // The rewarded-video button with the count of videos left.
   GameObject& video = button(e, canvas, "btnWatchVideo", "Watch a video: +250 gold", {0.0f, -720.0f},
                              {700.0f, 140.0f}, [s] { s->WatchVideo(); }, pictures::kButton,
-                             {0.55f, 0.36f, 0.85f, 1.0f});
+                             kButtonViolet);
   image(e, video, "Badge", pictures::kCoin, {330.0f, 55.0f}, {80.0f, 80.0f}, kAccent);
   c._txtCountWatchVideo = &label(e, video, "_txtCountWatchVideo", "0", {330.0f, 55.0f}, {80.0f, 80.0f}, 38.0f, kInk);
   c._txtCountWatchVideo->bold = true;

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/line_renderer.h"
 #include "engine/ui/position_tween.h"
+#include "engine/ui/switch_caption.h"
 #include "engine/ui/text.h"
 #include "menus/control_line_ui.h"
 #include "menus/menu_pictures.h"
@@ -62,7 +63,7 @@ GameObject& captionedButton(engine::Engine& e, GameObject& canvas, std::string n
   GameObject& b = button(e, canvas, std::move(name), "", position, {700.0f, 170.0f}, std::move(onClick),
                          pictures::kButton, face);
   label(e, b, "Text", std::move(caption), {0.0f, 24.0f}, {660.0f, 80.0f}, 62.0f).bold = true;
-  label(e, b, "Detail", std::move(detail), {0.0f, -46.0f}, {660.0f, 50.0f}, 32.0f, {0.9f, 0.93f, 1.0f, 0.85f});
+  label(e, b, "Detail", std::move(detail), {0.0f, -46.0f}, {660.0f, 50.0f}, 32.0f, {0.93f, 0.95f, 1.0f, 1.0f});
   return b;
 }
 
@@ -107,7 +108,7 @@ void buildStartScene(engine::Engine& e) {
   captionedButton(e, canvas, "btnChallenger", "Challenge", "Stars, best moves and gold", {0.0f, -170.0f},
                   [u] { u->ChallengerClick(); }, kButtonBlue);
   captionedButton(e, canvas, "btnRelax", "Relaxed", "No scores, just puzzles", {0.0f, -390.0f},
-                  [u] { u->RelaxClick(); }, {0.27f, 0.66f, 0.47f, 1.0f});
+                  [u] { u->RelaxClick(); }, kButtonGreen);
   const engine::Color small{0.26f, 0.29f, 0.37f, 1.0f};
   button(e, canvas, "btnHelp", "Help", {-290.0f, -640.0f}, {250.0f, 120.0f}, [u] { u->HelpClick(); },
          pictures::kButtonSmall, small);
@@ -142,6 +143,9 @@ void buildStartScene(engine::Engine& e) {
     GameObject& toggle = button(e, settings, std::string("btn") + names[i], "", {230.0f, y}, {200.0f, 110.0f},
                                 toggles[i], pictures::kToggleFaces[static_cast<std::size_t>(i) * 2], engine::Color::white());
     ui.ListButtonSound[static_cast<std::size_t>(i)] = toggle.getComponent<engine::Image>();
+    // The state in words, not by the face's colour alone.
+    label(e, toggle, "State", "On", {0.0f, 0.0f}, {200.0f, 110.0f}, 44.0f).bold = true;
+    toggle.findChild("State")->addComponent<engine::SwitchCaption>().face = ui.ListButtonSound[static_cast<std::size_t>(i)];
   }
   for (std::size_t i = 0; i < ui.SpriteEnableDisebleSound.size(); ++i)
     ui.SpriteEnableDisebleSound[i] = std::string(pictures::kToggleFaces[i]);
@@ -168,7 +172,7 @@ void buildStartScene(engine::Engine& e) {
                          engine::Alignment::UpperLeft);
   popup.panelupdate = &notice;
   button(e, notice, "btnUpdate", "Update", {0.0f, -150.0f}, {600.0f, 120.0f}, [p] { p->OnClicUpDate(); },
-         pictures::kButton, {0.27f, 0.66f, 0.47f, 1.0f});
+         pictures::kButton, kButtonGreen);
   dialogKeys(notice, &button(e, notice, "btnLater", "Later", {-160.0f, -275.0f}, {280.0f, 110.0f},
                              [p] { p->OnClicLater(); }, pictures::kButtonSmall, {0.26f, 0.29f, 0.37f, 1.0f}));
   button(e, notice, "btnSkip", "Skip this version", {160.0f, -275.0f}, {280.0f, 110.0f}, [p] { p->OnClicSkipVs(); },

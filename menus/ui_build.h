@@ -22,7 +22,11 @@ inline constexpr engine::Color kInk{0.12f, 0.13f, 0.17f, 1.0f};       // dark te
 inline constexpr engine::Color kPaper{0.96f, 0.96f, 0.97f, 1.0f};     // light text on dark faces
 inline constexpr engine::Color kMuted{0.62f, 0.65f, 0.72f, 1.0f};     // secondary text
 inline constexpr engine::Color kAccent{0.98f, 0.75f, 0.18f, 1.0f};    // gold
-inline constexpr engine::Color kButtonBlue{0.22f, 0.5f, 0.85f, 1.0f};
+// Button faces dark enough for light captions (at least 4.5:1, tests/contrast_test.cpp).
+inline constexpr engine::Color kButtonBlue{0.12f, 0.36f, 0.72f, 1.0f};
+inline constexpr engine::Color kButtonGreen{0.13f, 0.45f, 0.3f, 1.0f};
+inline constexpr engine::Color kButtonViolet{0.45f, 0.26f, 0.75f, 1.0f};
+inline constexpr engine::Color kLockedText{0.75f, 0.78f, 0.85f, 1.0f};  // on a locked button's cover
 inline constexpr engine::Color kBackdrop{0.11f, 0.12f, 0.16f, 1.0f};  // behind every menu
 
 // The scene's camera: one world unit per canvas unit, centred on the canvas, so that world-space

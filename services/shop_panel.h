@@ -20,7 +20,7 @@ namespace services {
 struct ShopLook {
   std::string buttonSprite = "button";
   std::string coinSprite = "coin";
-  engine::Color face{0.2f, 0.6f, 0.42f, 1.0f};
+  engine::Color face{0.13f, 0.45f, 0.3f, 1.0f};  // dark enough for the light captions
   engine::Color text{0.97f, 0.97f, 0.98f, 1.0f};
   engine::Color gold{1.0f, 0.78f, 0.22f, 1.0f};
   // The packs' block sits with its centre this far above the panel's centre.

@@ -400,9 +400,15 @@ TEST_F(NavigationTest, TheSoundToggleIsWrittenToTheStore) {
   frame();
   EXPECT_EQ(store().getOffSound(), 1);
   EXPECT_EQ(controller().ListButtonSound[0]->sprite, "sound_off");
+  const auto caption = [this](const char* toggle) {
+    return engine.findObject("SoundPanel")->find(std::string(toggle) + "/Text")->getComponent<engine::Text>()->text;
+  };
+  EXPECT_EQ(caption("btnSound"), "Sound: Off") << "the state is told by colour alone";
+  EXPECT_EQ(caption("btnVibration"), "Vibration: On");
   ASSERT_TRUE(click("SoundPanel/btnVibration"));
   frame();
   EXPECT_EQ(store().getOffVibration(), 1);
+  EXPECT_EQ(caption("btnVibration"), "Vibration: Off");
   const int clicks = sounds().count("click");
   ASSERT_TRUE(click("SoundPanel/btnClose"));
   EXPECT_EQ(sounds().count("click"), clicks) << "sound is off";
