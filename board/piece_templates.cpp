@@ -40,6 +40,8 @@ constexpr engine::Color kBlock{0.96f, 0.58f, 0.2f, 1.0f};
 constexpr engine::Color kBlockTop{1.0f, 0.7f, 0.34f, 1.0f};
 constexpr engine::Color kTargetOpen{1.0f, 0.8f, 0.26f, 1.0f};
 constexpr engine::Color kTargetCovered{0.27f, 0.82f, 0.47f, 1.0f};
+// The covered mark: a dark ring on the block, told by its shape and lightness, not by hue.
+constexpr engine::Color kCoveredMark{0.1f, 0.1f, 0.13f, 1.0f};
 constexpr engine::Color kPusher{0.22f, 0.52f, 0.96f, 1.0f};
 constexpr engine::Color kArrow{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr engine::Color kArmNear{0.62f, 0.7f, 0.82f, 1.0f};
@@ -62,18 +64,20 @@ engine::Sprite& addSprite(engine::GameObject& o, engine::Sprite::Shape shape, en
   return s;
 }
 
-// A target shows an amber ring while open and a green pad under its block once covered.
+// A target shows an amber ring while open; once covered, a green pad under its block and a dark
+// ring on the block, so that a covered target is seen without telling green from orange.
 class TargetLook : public engine::Component {
 public:
   void onFrame() override {
     const auto* target = gameObject().getComponent<Target>();
-    if (!target || !ring || !dot || !pad) return;
+    if (!target || !ring || !dot || !pad || !mark) return;
     ring->enabled = dot->enabled = !target->isfinish;
-    pad->enabled = target->isfinish;
+    pad->enabled = mark->enabled = target->isfinish;
   }
   engine::Sprite* ring = nullptr;
   engine::Sprite* dot = nullptr;
   engine::Sprite* pad = nullptr;
+  engine::Sprite* mark = nullptr;
 };
 
 // The arm's line shows only while the arm is out or on its way: an idle arm lies under its body,
@@ -97,6 +101,10 @@ void lookOfTarget(engine::GameObject& root) {
   lookComponent.ring->outline = 0.08f;
   lookComponent.dot =
       &addSprite(root, engine::Sprite::Shape::Circle, {0.18f, 0.18f}, look::kTargetOpen, look::kTargetOrder);
+  lookComponent.mark =
+      &addSprite(root, engine::Sprite::Shape::Circle, {0.4f, 0.4f}, look::kCoveredMark, look::kBlockOrder + 1);
+  lookComponent.mark->outline = 0.07f;
+  lookComponent.mark->enabled = false;
 }
 
 void lookOfWall(engine::GameObject& root) {

@@ -3,12 +3,15 @@
 // texts and its filling stars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "board/target.h"
 #include "board/tests/scene_fixture.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 
 namespace board_test {
@@ -215,6 +218,45 @@ TEST_F(WinTest, AWinOrASkipUnlocksTheNextPuzzleBeforeOkIsPressed) {
     EXPECT_EQ(store().getLockLevelInMode("Beginner", puzzle + 1), 1);
     puzzle += 2;
   }
+}
+
+// A covered target is told by shape as well as colour: a ring drawn on the block, which stands out
+// from the block by lightness as seen with deuteranopia (simulated with Machado et al.'s 2009
+// matrix, full severity), where the green pad's hue alone does not.
+TEST_F(WinTest, ACoveredTargetIsMarkedByAShapeThatStaysClearWithDeuteranopia) {
+  serve("Beginner", 1, oneTapWin(3));
+  open();
+  engine::GameObject* target = engine.findObjectWithTag("Target");
+  ASSERT_NE(target, nullptr);
+  const auto ringOnTop = [&]() -> const engine::Sprite* {
+    for (const engine::Sprite* sp : target->getComponentsInChildren<engine::Sprite>(true))
+      if (sp->enabled && sp->outline > 0.0f && sp->sortingOrder > 2) return sp;
+    return nullptr;
+  };
+  EXPECT_EQ(ringOnTop(), nullptr) << "an open target is marked as covered";
+  winIn(1);
+  frame();
+  const engine::Sprite* mark = ringOnTop();
+  ASSERT_NE(mark, nullptr) << "a covered target shows no shape of its own";
+  const engine::GameObject* block = engine.findObjectWithTag("BLOCK");
+  ASSERT_NE(block, nullptr);
+  const auto blockSprites = block->getComponentsInChildren<engine::Sprite>(true);
+  ASSERT_FALSE(blockSprites.empty());
+  const engine::Color face = blockSprites.back()->color;  // the block's top, where the ring lies
+
+  const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  const auto seenWithDeuteranopia = [&](engine::Color c) {
+    const float r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const float sr = 0.367322f * r + 0.860646f * g - 0.227968f * b;
+    const float sg = 0.280085f * r + 0.672501f * g + 0.047413f * b;
+    const float sb = -0.01182f * r + 0.04294f * g + 0.968881f * b;
+    return 0.2126f * std::clamp(sr, 0.0f, 1.0f) + 0.7152f * std::clamp(sg, 0.0f, 1.0f) + 0.0722f * std::clamp(sb, 0.0f, 1.0f);
+  };
+  const auto contrast = [&](engine::Color a, engine::Color b) {
+    const float la = seenWithDeuteranopia(a), lb = seenWithDeuteranopia(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+  };
+  EXPECT_GE(contrast(mark->color, face), 3.0f) << "the ring is lost on the block";
 }
 
 TEST_F(WinTest, WithSoundOffAWinIsSilent) {
