@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "app/game_looks.h"
 #include "engine/frontend/frontend.h"
+#include "engine/frontend/window_memory.h"
 #include "engine/log.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/memory_key_value_store.h"
@@ -62,6 +63,7 @@ void usage(std::FILE* to) {
                "                          whenever more than --capture-every MS milliseconds of\n"
                "                          game time have passed (default 100)\n"
                "  --level FILE            play that level file in relaxed mode, storing nothing\n"
+               "  --version               print the version and exit\n"
                "  --help                  show this text\n"
                "Tap a pusher to push; tap it again to pull its arm back. Escape is the back key.\n"
                "On the puzzle screen Ctrl+Z or Backspace undoes a tap, H shows a hint (25 gold in\n"
@@ -94,6 +96,9 @@ Options parse(int argc, char** argv) {
     };
     if (a == "--help" || a == "-h") {
       usage(stdout);
+      std::exit(0);
+    } else if (a == "--version") {
+      std::printf("pushers %s\n", PUSHERS_VERSION);
       std::exit(0);
     } else if (a == "--data-dir") {
       o.dataDir = value();
@@ -224,6 +229,14 @@ int runGame(const Options& options) {
   if (frontendOptions.captureDir.empty()) frontendOptions.captureDir = dataDir / "captures";
   frontendOptions.window.iconPng = windowIconPng();
   frontendOptions.window.windowClass = PUSHERS_APP_ID;
+  // The window as the player left it, unless this run says how to open it.
+  engine::frontend::WindowOptions& window = frontendOptions.window;
+  if (window.width == 0 && !window.fullscreen)
+    if (const auto last = engine::frontend::recalledWindow(e.store())) {
+      window.width = last->w;
+      window.height = last->h;
+      window.position = {last->x, last->y};
+    }
   engine::frontend::Frontend frontend(e, frontendOptions);
   app::registerLooks(frontend.pictures(), frontend.looks());
 
@@ -244,6 +257,7 @@ int runGame(const Options& options) {
   const std::int64_t limit = options.frames;
   const auto stats =
       frontend.run([&] { return e.quitRequested() || (limit >= 0 && e.time().frameCount >= limit); });
+  engine::frontend::rememberWindow(e.store(), frontend.window().windowedPlacement());
 
   const std::string line = "{\"firstFrameMs\": " + std::to_string(stats.firstFrameMs) +
                            ", \"frames\": " + std::to_string(stats.frames) +

@@ -24,6 +24,7 @@ pushers_library(pushers_frontend SOURCES
   frontend/scene_renderer.cpp
   frontend/screenshot.cpp
   frontend/window.cpp
+  frontend/window_memory.cpp
   frontend/sdl_input.cpp
   frontend/sdl_sound_player.cpp
   frontend/frontend.cpp

@@ -7,6 +7,7 @@ pushers_test(engine_frontend_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dispatch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ui_dump_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/synth_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/window_memory_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scene_render_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/partial_redraw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/dirty_areas_test.cpp

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
@@ -46,6 +48,16 @@ void setIcon(SDL_Window* window, const std::string& png) {
   SDL_FreeSurface(icon);
 }
 
+// The screens attached now, in window points.
+std::vector<ScreenArea> screens() {
+  std::vector<ScreenArea> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -65,17 +77,30 @@ Window::Window(const WindowOptions& options) {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+  // With no display SDL falls back to drawing off screen, and the game would run unseen. Those
+  // drivers are taken only when SDL_VIDEODRIVER names them.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set, or the "
+                             "display cannot be reached); start the game from a desktop session");
+  }
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) defaultSize(w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (options.position && showsOnAScreen({options.position->first, options.position->second, w, h}, screens()))
+    std::tie(x, y) = *options.position;
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
+  windowed_ = {x, y, w, h};  // what leaving full screen returns to
   if (!window_) {
     const std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open the window: " + why);
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
+  SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
   if (!options.iconPng.empty()) setIcon(window_, options.iconPng);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -105,9 +130,30 @@ Letterbox Window::pointerBox() const {
   return Letterbox::fit(kCanvas, {static_cast<float>(w), static_cast<float>(h)});
 }
 
+WindowPlacement Window::windowedPlacement() const {
+  if (fullscreen()) return windowed_;
+  WindowPlacement p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.w, &p.h);
+  return p;
+}
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void Window::toggleFullscreen() { SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Window::toggleFullscreen() {
+  if (!fullscreen()) {
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  // Leaving full screen, SDL can keep the full-screen size as the window's (when no resize comes
+  // back from the window system), and the frames and the pointer would follow it: the windowed
+  // size and place are set again, which also tells the renderer.
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
 
 std::string Window::rendererName() const {
   SDL_RendererInfo info{};

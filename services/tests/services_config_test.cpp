@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/log.h"
 #include "services/platform/analytics_sdk.h"
 #include "services/platform/purchase_store.h"
+#include "services/platform/reachability.h"
 #include "services/platform/service_platform.h"
 #include "services/platform/services_config.h"
 
@@ -14,18 +16,23 @@ namespace {
 
 const std::filesystem::path kSource = PUSHERS_SOURCE_DIR;
 
-TEST(ServicesConfig, TheShippedSettingsStartInTestModeWithSixProducts) {
+TEST(ServicesConfig, TheShippedSettingsStartInTestModeWithSixProductsAndNoAddress) {
   engine::Log::setEchoToStderr(false);
   auto config = services::loadServicesConfig(kSource / "services/config/services.json");
   EXPECT_TRUE(config.adsTestMode);
-  config.reachabilityProbeUrl.clear();  // tests stay off the internet
   EXPECT_TRUE(config.adIdentifiersFile.empty());  // no production identifier ships with the code
+  // As shipped the game makes no network request at all: every address is empty.
+  for (const std::string* address : {&config.collectorUrl, &config.reachabilityProbeUrl, &config.updateProbeUrl,
+                                     &config.updateDocumentUrl})
+    EXPECT_TRUE(address->empty()) << *address;
   const auto data = std::filesystem::path(PUSHERS_BINARY_DIR) / "services_test_data" / "config";
   std::filesystem::remove_all(data);
   services::installServicePlatform(config, kSource, data);
   services::ServicePlatform& p = services::platform();
   ASSERT_TRUE(p.purchases && p.analytics && p.ads && p.reachability);
   EXPECT_EQ(p.purchases->products().size(), 6u);
+  EXPECT_EQ(p.reachability->internetReachability(), services::NetworkReachability::NotReachable)
+      << "without a probe address the network counts as unreachable: analytics events are dropped";
   p.analytics->LogEvent("ADS", "Reward", "ON");
   EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
   services::platform() = {};
