@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/frontend/letterbox.h"
 #include "engine/frontend/window_memory.h"
