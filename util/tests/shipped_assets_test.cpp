@@ -1,6 +1,7 @@
 // The shipped resources' folder as an installed program, a build-tree program and an overridden
 // one find it, on real folders laid out for each case; and the level-set check that stops the game.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -118,15 +119,55 @@ TEST_F(ShippedAssets, ALevelSetIsAReadableFolderWithALevelFile) {
   }
 }
 
+// What requireLevelSet says of `assets`, asked as a user whom permissions stop: root's checks
+// run in a child process that has become "nobody". "" when it accepts the folder.
+std::string complaintOf(const fs::path& assets) {
+  if (::geteuid() != 0) {
+    try {
+      util::requireLevelSet(assets);
+      return "";
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+  }
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    std::string said;
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      said = "cannot become nobody";
+    } else {
+      try {
+        util::requireLevelSet(assets);
+      } catch (const std::runtime_error& e) {
+        said = e.what();
+      }
+    }
+    const ssize_t written = ::write(out[1], said.data(), said.size());
+    ::_exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return said;
+}
+
 TEST_F(ShippedAssets, AnUnreadableLevelSetIsNamed) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   file("locked/levels/Beginner/1.txt");
+  file("closed/levels/Beginner/1.txt");
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
   fs::permissions(root_ / "locked/levels", fs::perms::none);
-  try {
-    util::requireLevelSet(root_ / "locked");
-    ADD_FAILURE() << "an unreadable level set was accepted";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find((root_ / "locked/levels").string()), std::string::npos) << e.what();
+  fs::permissions(root_ / "closed/levels/Beginner/1.txt", fs::perms::none);
+  for (const char* assets : {"locked", "closed"}) {
+    const std::string said = complaintOf(root_ / assets);
+    EXPECT_NE(said.find("cannot read the level set in " + (root_ / assets / "levels").string()), std::string::npos)
+        << assets << ": " << said;
   }
   fs::permissions(root_ / "locked/levels", fs::perms::owner_all);
 }
