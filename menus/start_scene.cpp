@@ -126,7 +126,15 @@ void buildStartScene(engine::Engine& e) {
         "until something stands right ahead, then lands.\n\n"
         "Tap the pusher again to pull the arm back. An arm that is out blocks the cells it crosses.\n\n"
         "Cover every target with a block. Solve a puzzle within its move budget for three stars.",
-        {0.0f, 80.0f}, {820.0f, 760.0f}, 42.0f, kPaper, engine::Alignment::UpperLeft);
+        {0.0f, 250.0f}, {820.0f, 420.0f}, 36.0f, kPaper, engine::Alignment::UpperLeft);
+  label(e, help, "Controls", "Controls", {0.0f, 5.0f}, {820.0f, 60.0f}, 44.0f, kPaper, engine::Alignment::MiddleLeft)
+      .bold = true;
+  label(e, help, "ControlsBody",
+        "Mouse: your finger. Escape: back.\n"
+        "Arrow keys: move the highlight on the board; Enter or Space: tap the highlighted cell.\n"
+        "Enter or Space: a dialog's main button, or the focused button. Tab, Shift+Tab: move the focus.\n"
+        "R: restart. N, P: next and previous puzzle. Wheel: turn the pages. F11: full screen.",
+        {0.0f, -200.0f}, {820.0f, 340.0f}, 32.0f, kPaper, engine::Alignment::UpperLeft);
   dialogKeys(help, &button(e, help, "btnClose", "Close", {0.0f, -480.0f}, {320.0f, 120.0f},
                            [u] { u->btnExitHelpPanelPopup(); }));
   ui.HelpPanel = &help;

@@ -250,7 +250,10 @@ public:
   }
   // The game with these arguments (besides the window's size and no sound), asked for captures in
   // `data`/captures.
-  Game(const std::vector<std::string>& arguments, fs::path data) : data_(std::move(data)) { spawn(arguments); }
+  Game(const std::vector<std::string>& arguments, fs::path data, bool fixedWindow = true)
+      : data_(std::move(data)), fixedWindow_(fixedWindow) {
+    spawn(arguments);
+  }
   ~Game() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
@@ -263,7 +266,8 @@ public:
 
 private:
   void spawn(const std::vector<std::string>& arguments) {
-    std::vector<std::string> args = {gPushers, "--window", "540x960", "--no-sound"};
+    std::vector<std::string> args = {gPushers, "--no-sound"};
+    if (fixedWindow_) args.insert(args.end(), {"--window", "540x960"});
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -397,6 +401,7 @@ private:
   fs::path data_ = kData;
   pid_t pid_ = -1;
   int status_ = -1;
+  bool fixedWindow_ = true;
   std::string window_;
 };
 
@@ -799,6 +804,70 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     });
     ASSERT_FALSE(hinted.empty());
     EXPECT_TRUE(marks(markerOn(hinted), c.hint)) << "the hint marks another cell than the solver's next tap";
+    EXPECT_EQ(game.terminate(), 0);
+  }
+
+  {
+    // Opened with no window size, the game takes the one it had when it closed (540 x 960, not the
+    // 518 x 921 that fits this screen). Puzzle 2 is played by keyboard alone: arrows move the
+    // board's highlight, Enter taps, Enter on the win panel is OK. One Escape in a puzzle lands on
+    // the selection screen and stays there; full screen and back leaves clicks where they belong.
+    const StoredLevel second = readLevel(gAssets / "levels" / "Beginner" / "2.txt");
+    ASSERT_FALSE(second.solution.empty());
+    Game game({"--data-dir", kData.string(), "--services", kServices.string()}, kData, /*fixedWindow=*/false);
+    ASSERT_TRUE(game.started());
+    json difficulties;
+    const json sets = openBeginnerSets(game, "run4", &difficulties);
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(difficulties["window"]["width"], 540.0) << "the window's size was not remembered";
+    EXPECT_EQ(difficulties["window"]["height"], 960.0);
+    const json puzzles = openFirstSet(game, "run4", sets);
+    ASSERT_FALSE(puzzles.empty());
+    game.click(buttonShowing(puzzles, "txtLevel", "2"), "puzzle 2");
+    json board = game.waitFor("run4-05-puzzle2", [](const json& d) {
+      return d["scene"] == "GameScene" && textOf(d, "Canvas/txtLevel") == "Puzzle 2" && hidden(d, "Canvas/FateOut");
+    }, boardPose);
+    ASSERT_FALSE(board.empty());
+    game.key("Left");  // shows the highlight on the bottom-left cell
+    Tap at{0, 0};
+    for (std::size_t i = 0; i < second.solution.size(); ++i) {
+      const Tap tap = second.solution[i];
+      std::string keys;
+      for (; at.x < tap.x; ++at.x) keys += " Right";
+      for (; at.x > tap.x; --at.x) keys += " Left";
+      for (; at.y < tap.y; ++at.y) keys += " Up";
+      for (; at.y > tap.y; --at.y) keys += " Down";
+      game.key(keys + " Return");
+      if (i + 1 == second.solution.size()) break;
+      const std::string moves = "Moves:" + std::to_string(i + 1);
+      board = game.waitFor("run4-06-key-tap" + std::to_string(i + 1),
+                           [&](const json& d) { return textOf(d, "Canvas/txtMoves") == moves; }, boardPose);
+      ASSERT_FALSE(board.empty());
+    }
+    const json win = game.waitFor("run4-07-key-win", [](const json& d) { return shown(d, "Canvas/WinPanel/btnOK"); });
+    ASSERT_FALSE(win.empty());
+    EXPECT_EQ(textOf(win, "Canvas/txtMoves"), "Moves:" + std::to_string(second.solution.size()));
+    game.key("Return");
+    const json third = game.waitFor("run4-08-puzzle3", [](const json& d) {
+      return textOf(d, "Canvas/txtLevel") == "Puzzle 3" && hidden(d, "Canvas/WinPanel") && hidden(d, "Canvas/FateOut");
+    });
+    ASSERT_FALSE(third.empty());
+
+    game.key("Escape");
+    const json selection = game.waitFor("run4-09-escape", [](const json& d) {
+      return d["scene"] == "SelectMap" && buttonShowing(d, "txtNameMode", "BEGINNER") != nullptr;
+    }, [](const json& d) { return json::array({d["scene"], gridPose(d)}); });
+    ASSERT_FALSE(selection.empty()) << "one Escape in a puzzle did not end on the selection screen";
+
+    game.key("F11");
+    std::this_thread::sleep_for(1s);
+    game.key("F11");
+    std::this_thread::sleep_for(1s);
+    game.click(element(selection, "Canvas/btnBack"), "Back, after full screen and back");
+    const json start = game.waitFor("run4-10-start", [](const json& d) { return d["scene"] == "StartScene"; });
+    ASSERT_FALSE(start.empty()) << "after full screen, a click no longer lands where it is drawn";
+    EXPECT_EQ(start["window"]["width"], 540.0);
+    EXPECT_EQ(start["window"]["scale"], 0.5) << "the frames kept the full-screen size";
     EXPECT_EQ(game.terminate(), 0);
   }
 
