@@ -1,7 +1,11 @@
 // Opens the game's persistent key-value store in its data folder.
 #include "engine/store/open_store.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -15,6 +19,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Reads every value of `file` in place without writing anything beside it. Throws SqliteError.
+ValueTable readInPlace(const fs::path& file, SqliteConnection::Access access) {
+  SqliteConnection db(file, access);
+  ValueTable values;
+  store_layout::readAll(db, values);
+  return values;
+}
+
+// Reads every value of `file` from a copy of it and its write-ahead log in a fresh temporary folder:
+// the way to the changes still in the log when the folder holds no shared-memory file and cannot be
+// written to make one. Throws SqliteError or std::filesystem::filesystem_error.
+ValueTable readCopy(const fs::path& file) {
+  std::string pattern = (fs::temp_directory_path() / "pushers-progress-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw fs::filesystem_error("cannot make a folder", pattern, std::error_code(errno, std::generic_category()));
+  const fs::path folder = pattern;
+  struct Remove {
+    fs::path folder;
+    ~Remove() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  } remove{folder};
+  const fs::path copy = folder / kStoreFileName;
+  fs::copy_file(file, copy);
+  if (fs::exists(file.string() + "-wal")) fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+  return readInPlace(copy, SqliteConnection::Access::ReadWrite);
+}
+
 // Progress that cannot be kept in the data folder: the values of a readable progress file there are
 // loaded read-only, else the session starts empty; either way nothing is saved, and the warning
 // and the player's notice say so.
@@ -23,17 +55,21 @@ std::unique_ptr<KeyValueStore> inMemory(const fs::path& dataDir, const std::stri
   std::error_code ec;
   if (fs::is_regular_file(file, ec)) {
     std::string failures;
-    for (const auto access : {SqliteConnection::Access::ReadOnly, SqliteConnection::Access::Immutable}) {
+    // In place first; then a copy, to read the log too; last the file alone, without its log.
+    const std::function<ValueTable()> ways[] = {
+        [&] { return readInPlace(file, SqliteConnection::Access::ReadOnly); },
+        [&] { return readCopy(file); },
+        [&] { return readInPlace(file, SqliteConnection::Access::Immutable); },
+    };
+    for (const auto& read : ways) {
       try {
-        SqliteConnection db(file, access);
-        ValueTable values;
-        store_layout::readAll(db, values);
+        ValueTable values = read();
         Log::warning("cannot save progress in the data folder " + dataDir.string() + " (" + reason +
                      "); the progress in " + file.string() +
                      " was loaded read-only, and changes will not be saved in this session");
         return std::make_unique<MemoryKeyValueStore>(
             "Progress is read-only in this session: the data folder cannot be written", std::move(values));
-      } catch (const SqliteError& error) {
+      } catch (const std::exception& error) {
         failures += std::string("; ") + error.what();
       }
     }

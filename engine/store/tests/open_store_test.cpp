@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +87,48 @@ TEST_F(OpenStore, AFileThatCannotBeCreatedGivesAMemoryStoreAndOneMessage) {
   EXPECT_EQ(store->getInt("Gold"), 5);
   EXPECT_EQ(log.count(kNotSaved), 1);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A readable progress file in a folder mounted read-only is loaded read-only, whatever state the
+// last game left it in: closed cleanly, or killed with the newest values still in its write-ahead
+// log (with or without the log's shared-memory file).
+TEST_F(OpenStore, AReadableFileInAReadOnlyFolderIsLoadedReadOnly) {
+  if (std::system("unshare --mount --propagation private true 2>/dev/null") != 0)
+    GTEST_SKIP() << "cannot mount a folder read-only here (it needs root and a mount namespace)";
+  struct Case {
+    const char* name;
+    bool killed;        // the values still in the -wal, as a killed game leaves them
+    bool sharedMemory;  // the -shm file still beside it
+  };
+  for (const Case c : {Case{"closed cleanly", false, false}, Case{"killed", true, true},
+                       Case{"killed, -shm gone", true, false}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = scratch.path() / (std::string("ro-") + std::to_string(c.killed) + std::to_string(c.sharedMemory));
+    fs::create_directories(folder);
+    if (!c.killed) {
+      engine::SqliteKeyValueStore(folder / engine::kStoreFileName).setInt("Gold", 14500);
+    } else {
+      // A second folder's store, its files copied while it is open and its log not yet checkpointed.
+      const fs::path live = folder.string() + "-live";
+      fs::create_directories(live);
+      engine::SqliteKeyValueStore store(live / engine::kStoreFileName);
+      store.setInt("Gold", 14500);
+      for (const char* part : {"", "-wal", "-shm"})
+        if (std::string_view(part) != "-shm" || c.sharedMemory)
+          fs::copy_file(live / (std::string(engine::kStoreFileName) + part),
+                        folder / (std::string(engine::kStoreFileName) + part));
+      ASSERT_GT(fs::file_size(folder / "progress.db-wal"), 0u);
+    }
+    store_test::ChildProcess child({"show", folder.string(), "Gold"},
+                                   {"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                    "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\"",
+                                    folder.string()});
+    child.wait();
+    const std::vector<std::string> lines = child.takeLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Gold 14500") << "the stored gold was not loaded";
+    EXPECT_EQ(lines[1], "problem Progress is read-only in this session: the data folder cannot be written");
+  }
 }
 
 // Damaged files: each is set aside under a timestamped name with its bytes intact, and a fresh

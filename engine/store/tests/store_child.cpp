@@ -10,6 +10,7 @@
 //                    whole"), says how many failures were logged ("logged N"), removes the
 //                    ballast and retries ("saved again" / "still kept"), closes the store and
 //                    copies its file to OUT ("closed");
+//   show DIR KEY     writes "KEY <integer under KEY>", then "problem <the store's problem()>";
 //   hold DIR         writes "ready", waits for stdin to close, then writes key "after" = 1;
 //   try DIR          exits at once.
 // Exit codes: 0 done, 3 the folder is in use by another process, 2 bad arguments.
@@ -106,6 +107,11 @@ int main(int argc, char** argv) {
     }
   }
   if (mode == "fill" && argc == 4) return fill(std::move(store), argv[2], argv[3]);
+  if (mode == "show" && argc == 4) {
+    report(std::string(argv[3]) + " " + std::to_string(store->getInt(argv[3])));
+    report("problem " + store->problem());
+    return 0;
+  }
   if (mode == "hold") {
     report("ready");
     char c;
