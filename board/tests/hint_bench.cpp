@@ -71,13 +71,14 @@ int main(int argc, char** argv) {
     puzzles.push_back(largestOf(d.name));
     const Largest& p = puzzles.back();
     const std::string name(d.name);
-    // Wall time: the answer comes from another thread.
+    // The answer comes from another thread: CPU time is the whole process's, so that it holds the
+    // worker's; on a busy machine it, not the wall time, is the cost on one core.
     benchmark::RegisterBenchmark(("BM_HintAtStart/" + name).c_str(), hintAtStart, p)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(("BM_WholeSpace/" + name).c_str(), wholeSpace, p)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->MeasureProcessCPUTime();
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
