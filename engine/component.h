@@ -12,6 +12,9 @@
 //   onApplicationPause  when the application goes to the background (true) and returns (false)
 // Hidden objects (and the children of hidden objects) get no start, frame, physics-step or contact
 // handlers and their routines wait. A handler that throws is logged; the loop goes on.
+// A frame, physics-step or contact handler that a class does not override is called at most
+// once: the base handler tells the engine that this component has none, and it is passed over
+// from then on. (So an override must not call the base handler of Component itself.)
 #pragma once
 
 #include <string>
@@ -37,11 +40,11 @@ public:
 
   virtual void onCreate() {}
   virtual void onStart() {}
-  virtual void onFrame() {}
-  virtual void onPhysicsStep() {}
-  virtual void onContactBegin(GameObject& /*other*/) {}
-  virtual void onContactStay(GameObject& /*other*/) {}
-  virtual void onContactEnd(GameObject& /*other*/) {}
+  virtual void onFrame() { lacks(kFrame); }
+  virtual void onPhysicsStep() { lacks(kPhysicsStep); }
+  virtual void onContactBegin(GameObject& /*other*/) { lacks(kContactBegin); }
+  virtual void onContactStay(GameObject& /*other*/) { lacks(kContactStay); }
+  virtual void onContactEnd(GameObject& /*other*/) { lacks(kContactEnd); }
   virtual void onDestroy() {}
   virtual void onApplicationPause(bool /*paused*/) {}
 
@@ -57,8 +60,14 @@ public:
 private:
   friend class GameObject;
   friend class Engine;
+  // The handlers that the engine has learned this component does without.
+  enum Handler : unsigned { kFrame = 1, kPhysicsStep = 2, kContactBegin = 4, kContactStay = 8, kContactEnd = 16 };
+  void lacks(Handler h) { lacking_ |= h; }
+  bool handles(Handler h) const { return (lacking_ & h) == 0; }
+
   GameObject* object_ = nullptr;
   bool started_ = false;
+  unsigned lacking_ = 0;
 };
 
 }  // namespace engine

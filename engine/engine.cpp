@@ -70,12 +70,23 @@ void Engine::setSoundPlayer(std::unique_ptr<SoundPlayer> player) { sound_ = std:
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name))));
   GameObject& o = *objects_.back();
+  index_.objectMade(o);
   if (parent) o.setParent(parent, false);
-  bumpTransformVersion();
   return o;
 }
 
 void Engine::componentAdded(Component& component) {
+  index_.componentAdded(component);
+  GameObject& o = component.gameObject();
+  if (!o.startQueued_) {
+    o.startQueued_ = true;
+    // Mostly a new object, whose place is the end.
+    const auto at = startQueue_.empty() || startQueue_.back()->id_ < o.id_
+                        ? startQueue_.end()
+                        : std::upper_bound(startQueue_.begin(), startQueue_.end(), &o,
+                                           [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+    startQueue_.insert(at, &o);
+  }
   if (constructing_ > 0) {
     createPending_.push_back(&component);
     return;
@@ -88,7 +99,11 @@ void Engine::destroy(GameObject& object) {
   object.destroying_ = true;
   destructionPending_ = true;
   for (GameObject* child : object.children_) destroy(*child);
-  bumpTransformVersion();
+  objectChanged(object);
+}
+
+void Engine::objectChanged(GameObject& object) {
+  if (physics_) physics_->objectChanged(object);
 }
 
 void Engine::keepAcrossSceneLoads(GameObject& object) {
@@ -107,14 +122,14 @@ std::vector<GameObject*> Engine::objects() const {
 
 std::vector<GameObject*> Engine::findObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& o : objects_)
-    if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  for (GameObject* o : index_.tagged(tag))
+    if (!o->destroying_ && o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 
 GameObject* Engine::findObjectWithTag(std::string_view tag) const {
-  for (const auto& o : objects_)
-    if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  for (GameObject* o : index_.tagged(tag))
+    if (!o->destroying_ && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
@@ -190,7 +205,7 @@ void Engine::tick(float frameSeconds) {
 
   // 6. per-frame handlers
   startPending();
-  forEachStarted("onFrame", [](Component& c) { c.onFrame(); });
+  forEachStarted("onFrame", Component::kFrame, [](Component& c) { c.onFrame(); });
 
   // 7. routines
   runRoutines();
@@ -212,7 +227,7 @@ void Engine::run(int frames, float frameSeconds) {
 }
 
 template <class F>
-void Engine::forEachStarted(const char* handler, F handle) {
+void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
   // Objects made during the walk wait for the next walk; hidden or doomed ones are skipped.
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -220,7 +235,7 @@ void Engine::forEachStarted(const char* handler, F handle) {
     if (o->destroying_ || !o->activeInHierarchy()) continue;
     for (std::size_t k = 0; k < o->components_.size(); ++k) {
       Component* c = o->components_[k].get();
-      if (!c->started_) continue;
+      if (!c->started_ || !c->handles(static_cast<Component::Handler>(which))) continue;
       guard(o, c, handler, [c, &handle] { handle(*c); });
       if (o->destroying_ || !o->activeInHierarchy()) break;
     }
@@ -228,16 +243,33 @@ void Engine::forEachStarted(const char* handler, F handle) {
 }
 
 void Engine::startPending() {
-  // Components added by an onStart start in the same pass (the index loop sees new objects).
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* o = objects_[i].get();
-    if (o->destroying_ || !o->activeInHierarchy()) continue;
+  // Only the queued objects are looked at, in creation order; an object made or given a
+  // component by an onStart starts in the same pass when it comes later in that order. A hidden
+  // object stays queued until it is shown.
+  const auto after = [this](std::uint64_t id) {
+    return std::upper_bound(startQueue_.begin(), startQueue_.end(), id,
+                            [](std::uint64_t i, const GameObject* o) { return i < o->id_; });
+  };
+  for (auto it = startQueue_.begin(); it != startQueue_.end();) {
+    GameObject* o = *it;
+    if (o->destroying_ || !o->activeInHierarchy()) {
+      ++it;
+      continue;
+    }
     for (std::size_t k = 0; k < o->components_.size(); ++k) {
       Component* c = o->components_[k].get();
       if (c->started_) continue;
       c->started_ = true;
       guard(o, c, "onStart", [c] { c->onStart(); });
       if (o->destroying_ || !o->activeInHierarchy()) break;
+    }
+    const std::uint64_t id = o->id_;
+    const bool done = std::all_of(o->components_.begin(), o->components_.end(), [](const auto& c) { return c->started_; });
+    // The handlers may have queued objects anywhere: find this one again.
+    it = after(id);
+    if (done) {
+      o->startQueued_ = false;
+      it = startQueue_.erase(it - 1);
     }
   }
 }
@@ -246,7 +278,7 @@ void Engine::physicsStep() {
   time_.inPhysicsStep = true;
   ++time_.physicsStepCount;
   startPending();
-  forEachStarted("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
+  forEachStarted("onPhysicsStep", Component::kPhysicsStep, [](Component& c) { c.onPhysicsStep(); });
   // Objects made by the step handlers start before their first contacts are delivered.
   startPending();
   physics_->step(time_.fixedDeltaTime);
@@ -255,11 +287,15 @@ void Engine::physicsStep() {
 
 void Engine::deliverContact(ContactPhase phase, GameObject& self, GameObject& other) {
   static constexpr const char* names[] = {"onContactBegin", "onContactStay", "onContactEnd"};
+  static constexpr Component::Handler bits[] = {Component::kContactBegin, Component::kContactStay,
+                                                 Component::kContactEnd};
   const char* handler = names[static_cast<int>(phase)];
+  const Component::Handler which = bits[static_cast<int>(phase)];
+  // Only a handler can hide or doom the object: look again after each one that ran.
+  if (self.destroying_ || !self.activeInHierarchy()) return;
   for (std::size_t k = 0; k < self.components_.size(); ++k) {
-    if (self.destroying_ || !self.activeInHierarchy()) return;
     Component* c = self.components_[k].get();
-    if (!c->started_) continue;
+    if (!c->started_ || !c->handles(which)) continue;
     guard(&self, c, handler, [&] {
       switch (phase) {
         case ContactPhase::Begin: c->onContactBegin(other); break;
@@ -267,6 +303,7 @@ void Engine::deliverContact(ContactPhase phase, GameObject& self, GameObject& ot
         case ContactPhase::End: c->onContactEnd(other); break;
       }
     });
+    if (self.destroying_ || !self.activeInHierarchy()) return;
   }
 }
 
@@ -331,6 +368,8 @@ void Engine::destroyPending() {
       if (o->destroying_) doomed.push_back(o.get());
     std::reverse(doomed.begin(), doomed.end());
     for (GameObject* o : doomed) destroyNow(*o);
+    index_.dropDoomed();
+    std::erase_if(startQueue_, [](const GameObject* o) { return o->destroying_; });
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
                    objects_.end());

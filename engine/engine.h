@@ -5,12 +5,16 @@
 //   1. clocks: frameCount + 1; deltaTime = min(frame time, maximumDeltaTime) x timeScale (with a
 //      capture frame rate: the frame time is 1 / rate, not cut)
 //   2. input: the input source is polled once; Input answers from that poll for the whole frame
-//   3. onStart of components not started yet (objects shown, in creation order)
+//   3. onStart of components not started yet (objects shown, in creation order); every start
+//      reads the engine's queue of objects with a component not started, never every object
 //   4. the physics steps due: the accumulator gains deltaTime; while it holds a full fixed step:
 //        a. onStart of components not started yet
 //        b. onPhysicsStep of every component, objects in creation order, then the starts of
 //           components that those handlers created
-//        c. the world step: colliders take their objects' current transforms, Box2D steps
+//        c. the world step: colliders take their objects' current transforms, Box2D steps; as at
+//           every query, only the colliders marked since the last one are refitted (an assignment
+//           to size or offset; a change of the transform, shown state, layer or parent of the
+//           object or of a parent; a destruction)
 //        d. contact deliveries: every begin, then every continue, then every end, each to the
 //           components of both objects
 //   5. the frame hooks (the front end's UI event dispatch: button clicks, drags)
@@ -24,7 +28,10 @@
 // Store writes: a changed value is committed before the write returns, except inside a StoreBatch
 // (engine/store/key_value_store.h), whose writes are committed together, in one transaction, when
 // the outermost batch ends; reads see every write at once either way.
-// Handlers skip objects that are hidden or being destroyed. A handler that throws is logged with
+// Tag and type queries read lists that the engine keeps as objects are made, tagged and freed
+// and components added (a type's list from its first query on), in creation order.
+// Handlers skip objects that are hidden or being destroyed, and the frame, physics-step and contact
+// handlers skip a component once it has run one that its class does not override (component.h). A handler that throws is logged with
 // the object's name, the handler and the message; the rest of that handler does not run.
 #pragma once
 
@@ -37,6 +44,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/object_index.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -87,22 +95,23 @@ public:
   GameObject* findObjectWithTag(std::string_view tag) const;
   // The first live root-or-child object with this name, shown or not.
   GameObject* findObject(std::string_view name) const;
-  // The first component of type T on a live, shown object, in creation order.
+  // The first component of type T on a live, shown object, in creation order. Reads a list of
+  // the components of type T that the engine keeps from the first such query on.
   template <class T>
   T* findObjectOfType() const {
-    for (const auto& o : objects_)
-      if (!o->isBeingDestroyed() && o->activeInHierarchy())
-        if (auto* t = o->template getComponent<T>()) return t;
+    for (const ObjectIndex::Typed& t : typed<T>())
+      if (!t.component->gameObject().isBeingDestroyed() && t.component->gameObject().activeInHierarchy())
+        return static_cast<T*>(t.cast);
     return nullptr;
   }
-  // Every component of type T on live objects (hidden ones only with includeHidden).
+  // Every component of type T on live objects (hidden ones only with includeHidden), objects in
+  // creation order. Reads the same list.
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
     std::vector<T*> out;
-    for (const auto& o : objects_) {
-      if (o->isBeingDestroyed() || (!includeHidden && !o->activeInHierarchy())) continue;
-      for (const auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const ObjectIndex::Typed& t : typed<T>()) {
+      const GameObject& o = t.component->gameObject();
+      if (!o.isBeingDestroyed() && (includeHidden || o.activeInHierarchy())) out.push_back(static_cast<T*>(t.cast));
     }
     return out;
   }
@@ -171,9 +180,9 @@ public:
   enum class ContactPhase { Begin, Stay, End };
   // Delivers one contact phase to the components of `self` (skipped when hidden or destroyed).
   void deliverContact(ContactPhase phase, GameObject& self, GameObject& other);
-  // A number that changes whenever any object's transform, parent, shown state or layer changes.
-  std::uint64_t transformVersion() const { return transformVersion_; }
-  void bumpTransformVersion() { ++transformVersion_; }
+  // The object's transform, parent, shown state or layer changed, or it is being destroyed: the
+  // physics world refits the colliders on it and on its descendants at its next query or step.
+  void objectChanged(GameObject& object);
   void startRoutine(Component& owner, Routine routine);
   void stopRoutines(const Component& owner);
 
@@ -185,10 +194,16 @@ private:
   };
 
   void componentAdded(Component& component);
+  void tagChanged(GameObject& object, std::string_view before) { index_.tagChanged(object, before); }
+  template <class T>
+  const std::vector<ObjectIndex::Typed>& typed() const {
+    return index_.ofType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }, objects_);
+  }
   void startPending();
-  // Runs `handle` as handler `handler` of every started component of every shown, live object.
+  // Runs `handle` as handler `handler` of every started component of every shown, live object,
+  // but those known to lack it (`which`, a Component::Handler bit).
   template <class F>
-  void forEachStarted(const char* handler, F handle);
+  void forEachStarted(const char* handler, unsigned which, F handle);
   void physicsStep();
   void runRoutines();
   void reapRoutines();
@@ -205,8 +220,9 @@ private:
   bool inFrame_ = false;
   bool quitRequested_ = false;
   std::uint64_t nextObjectId_ = 1;
-  std::uint64_t transformVersion_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  mutable ObjectIndex index_;           // lists by tag and by type, built as they are asked for
+  std::vector<GameObject*> startQueue_;  // objects with a component not started, by creation
   bool destructionPending_ = false;
   std::vector<RunningRoutine> routines_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;

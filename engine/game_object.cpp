@@ -2,6 +2,7 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <stdexcept>
 
@@ -30,6 +31,12 @@ GameObject::GameObject(Engine& engine, std::uint64_t id, std::string name)
     : engine_(&engine), id_(id), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  const std::string before = std::exchange(tag_, std::move(tag));
+  engine_->tagChanged(*this, before);
+}
 
 void GameObject::setLayer(int layer) {
   if (layer == layer_) return;
@@ -155,6 +162,6 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   engine_->componentAdded(*components_.back());
 }
 
-void GameObject::transformChanged() { engine_->bumpTransformVersion(); }
+void GameObject::transformChanged() { engine_->objectChanged(*this); }
 
 }  // namespace engine

@@ -50,7 +50,7 @@ public:
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer);
@@ -163,6 +163,7 @@ private:
   bool active_ = true;
   bool destroying_ = false;
   bool survivesSceneLoad_ = false;
+  bool startQueued_ = false;  // in the engine's queue of objects with components to start
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPosition_{};

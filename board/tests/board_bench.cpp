@@ -13,6 +13,7 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/memory_key_value_store.h"
 #include "progress/storage_local.h"
 
@@ -81,9 +82,11 @@ void BM_Frame(benchmark::State& state, const char* level) {
   engine::Engine& e = scene->engine();
   const float frame = state.range(0) ? e.time().fixedDeltaTime : 0.0f;
   const std::int64_t before = e.time().physicsStepCount;
+  const std::uint64_t refitsBefore = e.physics().refits();
   for (auto _ : state) e.tick(frame);
-  state.counters["steps_per_frame"] = benchmark::Counter(
-      static_cast<double>(e.time().physicsStepCount - before) / static_cast<double>(state.iterations()));
+  const auto perFrame = [&](double n) { return benchmark::Counter(n / static_cast<double>(state.iterations())); };
+  state.counters["steps_per_frame"] = perFrame(static_cast<double>(e.time().physicsStepCount - before));
+  state.counters["refits_per_frame"] = perFrame(static_cast<double>(e.physics().refits() - refitsBefore));
 }
 BENCHMARK_CAPTURE(BM_Frame, densest, "densest")->ArgName("with_physics_step")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, worked_example, "worked_example")

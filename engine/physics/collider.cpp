@@ -6,6 +6,10 @@
 
 namespace engine {
 
+void markEdited(Collider& collider) {
+  if (collider.world) collider.world->edited(collider);
+}
+
 void Collider::onCreate() { engine().physics().add(*this); }
 
 void Collider::onDestroy() { engine().physics().remove(*this); }

@@ -62,29 +62,35 @@ ColliderBody& ColliderBodies::add(Collider& collider) {
   record.fixture = record.body->CreateFixture(&fixture);
 
   records_.push_back(std::move(owned));
+  ++generation_;
   refresh(record);
   return record;
 }
 
 void ColliderBodies::remove(ColliderBody& record) {
+  ++generation_;
   std::erase(changed_, &record);
+  if (record.marked) std::erase(marked_, &record);
   world_.DestroyBody(record.body);
   const auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == &record; });
   if (it != records_.end()) records_.erase(it);
 }
 
+void ColliderBodies::mark(ColliderBody& record) {
+  if (record.marked) return;
+  record.marked = true;
+  marked_.push_back(&record);
+}
+
 void ColliderBodies::sync() {
-  const std::uint64_t version = engine_.transformVersion();
-  if (version != syncedVersion_) {
-    syncedVersion_ = version;
-    for (auto& record : records_) refresh(*record);
-    return;
+  // A refit never marks a body, so the list stays as it is while it is walked.
+  for (ColliderBody* record : marked_) {
+    record->marked = false;
+    refresh(*record);
   }
-  // No transform, parent, shown state or layer changed: only edited fields of shown colliders.
-  for (auto& record : records_) {
-    const Collider& c = *record->collider;
-    if (record->body->IsEnabled() && (c.size != record->size || c.offset != record->offset)) refresh(*record);
-  }
+  refits_ += marked_.size();
+  if (!marked_.empty()) ++generation_;
+  marked_.clear();
 }
 
 void ColliderBodies::refresh(ColliderBody& record) {
@@ -100,8 +106,6 @@ void ColliderBodies::refresh(ColliderBody& record) {
   const float halfHeight = std::max(std::abs(c.size.y * scale.y) * 0.5f, kMinHalfSide);
   const Vec2 centre = object.transformPoint({c.offset.x, c.offset.y, 0.0f}).xy();
   const float angle = object.rotation();
-  record.size = c.size;
-  record.offset = c.offset;
 
   const bool reshaped = halfWidth != record.halfWidth || halfHeight != record.halfHeight;
   if (reshaped) {

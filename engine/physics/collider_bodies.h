@@ -22,13 +22,12 @@ struct ColliderBody {
   b2Body* body = nullptr;
   b2Fixture* fixture = nullptr;
   std::uint64_t serial = 0;  // creation order, from 1
-  // As last synced: the collider's own fields, and the box in world units.
-  Vec2 size;
-  Vec2 offset;
+  // As last synced: the box in world units.
   float halfWidth = 0.0f;
   float halfHeight = 0.0f;
   b2Vec2 centre{0.0f, 0.0f};
   float angle = 0.0f;
+  bool marked = false;  // waits in the list of bodies to refit at the next sync
 
   // The record behind a Box2D fixture of this world.
   static ColliderBody& of(b2Fixture& fixture) {
@@ -48,13 +47,21 @@ public:
   ColliderBody& add(Collider& collider);
   // Destroys the body and the record.
   void remove(ColliderBody& record);
-  // Brings every body in step with its collider and object. Never call it while Box2D is locked.
+  // Puts the body on the list that the next sync refits (no-op when it is on it already).
+  void mark(ColliderBody& record);
+  // Brings the marked bodies in step with their colliders and objects; the others are in step
+  // already. Never call it while Box2D is locked.
   void sync();
   // Steps the world: Box2D finds the pairs that the syncs made new and updates the contacts of the
   // bodies changed since the last step; then those bodies rest again.
   void step();
 
   b2World& world() { return world_; }
+  // Refits made so far by sync.
+  std::uint64_t refits() const { return refits_; }
+  // A number of the world's state, from 1: it changes with every body added, removed or refitted,
+  // so that equal numbers mean equal answers to every query.
+  std::uint64_t generation() const { return generation_; }
   // Records in creation order.
   const std::vector<std::unique_ptr<ColliderBody>>& records() const { return records_; }
 
@@ -66,7 +73,9 @@ private:
   b2World world_;
   std::vector<std::unique_ptr<ColliderBody>> records_;
   std::uint64_t nextSerial_ = 1;
-  std::uint64_t syncedVersion_ = 0;
+  std::vector<ColliderBody*> marked_;   // to refit at the next sync
+  std::uint64_t refits_ = 0;
+  std::uint64_t generation_ = 1;
   std::vector<ColliderBody*> changed_;  // awake: changed since the last step
 };
 

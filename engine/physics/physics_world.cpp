@@ -2,10 +2,12 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_bodies.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_queries.h"
+#include "engine/physics/ray_cache.h"
 
 namespace engine {
 
@@ -13,6 +15,7 @@ struct PhysicsWorld::Impl {
   explicit Impl(Engine& engine) : bodies(engine), contacts(engine) {}
   ColliderBodies bodies;
   ContactTracker contacts;
+  RayCache rays;
 
   void unregister(PhysicsWorld& world, Collider& collider, bool deliver) {
     if (!collider.body || collider.world != &world) return;
@@ -32,14 +35,21 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
   const float norm = direction.length();
   if (!(norm > 0.0f) || !(length > 0.0f)) return std::nullopt;
   impl_->bodies.sync();
+  const RayCache::Ray ray{origin, direction, length, mask.bits()};
+  const std::uint64_t generation = impl_->bodies.generation();
+  if (const std::optional<RaycastHit>* kept = impl_->rays.find(ray, generation)) return *kept;
   const Vec2 end = origin + direction * (length / norm);
-  return castRay(impl_->bodies.world(), {origin.x, origin.y}, {end.x, end.y}, length, mask);
+  const std::optional<RaycastHit> hit = castRay(impl_->bodies.world(), {origin.x, origin.y}, {end.x, end.y}, length, mask);
+  impl_->rays.keep(ray, generation, hit);
+  return hit;
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask) {
   impl_->bodies.sync();
   return colliderAt(impl_->bodies.world(), {point.x, point.y}, mask);
 }
+
+std::uint64_t PhysicsWorld::refits() const { return impl_->bodies.refits(); }
 
 void PhysicsWorld::step(float) {
   impl_->bodies.sync();
@@ -56,5 +66,16 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) { impl_->unregister(*this, collider, true); }
 
 void PhysicsWorld::drop(Collider& collider) { impl_->unregister(*this, collider, false); }
+
+void PhysicsWorld::edited(Collider& collider) {
+  if (collider.body && collider.world == this) impl_->bodies.mark(*static_cast<ColliderBody*>(collider.body));
+}
+
+void PhysicsWorld::objectChanged(GameObject& object) {
+  if (impl_->bodies.records().empty()) return;
+  for (const auto& component : object.components())
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) edited(*collider);
+  for (GameObject* child : object.children()) objectChanged(*child);
+}
 
 }  // namespace engine

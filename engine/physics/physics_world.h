@@ -5,9 +5,10 @@
 // sensor box), created when the collider is created and removed when it is destroyed. Box2D never
 // moves a body: the bodies take their objects' world transforms (see collider.h for the box) at
 // the start of every query and every world step, so both see every change that handlers made
-// earlier, in the same physics step too. The sync is skipped while Engine::transformVersion() is
-// unchanged (only edited `size` / `offset` fields are then looked at), and bodies whose box did
-// not change are left alone. Colliders of hidden objects, or of objects being destroyed, have
+// earlier, in the same physics step too. Only the bodies of colliders marked since the last sync
+// are looked at (an assignment to `size` or `offset`, a change of the transform, shown state,
+// layer or parent of the object or of a parent, a destruction), so a query costs nothing for the
+// colliders that did not change; and a marked body whose box did not change is left alone. Colliders of hidden objects, or of objects being destroyed, have
 // their bodies disabled: no contacts, not seen by queries.
 //
 // Contacts. Two colliders touch when Box2D's overlap test says so; each box carries Box2D's skin
@@ -35,6 +36,7 @@
 // Not re-entrant with Box2D: the world step runs with no handler inside it (deliveries come after).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -45,6 +47,7 @@ namespace engine {
 
 class Engine;
 class Collider;
+class GameObject;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -70,6 +73,10 @@ public:
   // sortingOrder, then the one created last. Allocates nothing.
   Collider* overlapPoint(Vec2 point, LayerMask mask = LayerMask::all());
 
+  // Bodies refitted to their colliders so far (each refit of a marked collider counts one), for
+  // tests and benchmarks that check that unchanged colliders cost nothing.
+  std::uint64_t refits() const;
+
   // --- for the engine
   // One world step: colliders take their objects' transforms, Box2D tests the overlaps, and the
   // contacts that began, continue and ended are delivered through Engine::deliverContact. `dt` is
@@ -82,6 +89,12 @@ public:
   void remove(Collider& collider);
   // As remove, without deliveries (a collider destroyed without its onDestroy).
   void drop(Collider& collider);
+  // A collider's size or offset was assigned (ColliderField): its body is refitted at the next
+  // query or step.
+  void edited(Collider& collider);
+  // The object's transform, shown state, layer or parent changed, or it is being destroyed: the
+  // colliders on it and on its descendants are refitted at the next query or step.
+  void objectChanged(GameObject& object);
 
 private:
   struct Impl;

@@ -2,6 +2,7 @@
 // scene loads, survivors, and a throwing handler kept from stopping the loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,75 @@ TEST_F(Lifecycle, ObjectsCreatedDuringAFrameStartBeforeTheirFirstHandler) {
   j.clear();
   e.tick(0.02f);
   EXPECT_EQ(j, (std::vector<std::string>{"late:start", "late:step", "late:frame"}));
+}
+
+TEST_F(Lifecycle, AStartThatAddsComponentsStartsLaterOnesInTheSamePassAndEarlierOnesInTheNext) {
+  // Starts look only at objects with a component not started, in creation order: an object made
+  // (or given a component) by an onStart starts in the same pass when it comes later, and an
+  // earlier object's new component waits for the next pass, here the physics step's.
+  std::vector<std::string> j;  // outlives the engine, whose end runs onDestroy
+  Engine e;
+  GameObject& first = e.createObject("first");
+  first.addComponent<Recorder>(j, "first");
+  struct Adder : engine::Component {
+    std::vector<std::string>* journal;
+    GameObject* earlier;
+    void onStart() override {
+      journal->push_back("adder:start");
+      earlier->addComponent<Recorder>(*journal, "earlier+");
+      gameObject().addComponent<Recorder>(*journal, "self+");
+      engine().createObject("made").addComponent<Recorder>(*journal, "made");
+    }
+  };
+  GameObject& second = e.createObject("second");
+  Adder& adder = second.addComponent<Adder>();
+  adder.journal = &j;
+  adder.earlier = &first;
+  GameObject& hidden = e.createObject("hidden");
+  hidden.addComponent<Recorder>(j, "hidden");
+  hidden.setActive(false);
+  j.clear();
+  e.tick(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"first:start", "adder:start", "earlier+:create", "self+:create", "made:create",
+                                         "self+:start", "made:start", "earlier+:start", "first:step", "earlier+:step",
+                                         "self+:step", "made:step", "first:frame", "earlier+:frame", "self+:frame",
+                                         "made:frame"}));
+  j.clear();
+  e.run(3, 0.02f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "hidden:start"), 0);
+  hidden.setActive(true);
+  j.clear();
+  e.tick(0.0f);
+  EXPECT_EQ(j, (std::vector<std::string>{"hidden:start", "first:frame", "earlier+:frame", "self+:frame", "hidden:frame",
+                                         "made:frame"}));
+}
+
+TEST_F(Lifecycle, AHandlerLackedByOneComponentStillReachesEveryComponentThatHasIt) {
+  // Each component gives up only the handlers its class does not override: the others keep
+  // coming every frame and step, whatever its neighbours on the object lack.
+  std::vector<std::string> j;
+  struct FrameOnly : engine::Component {
+    std::vector<std::string>* journal;
+    void onFrame() override { journal->push_back("frame"); }
+  };
+  struct StepOnly : engine::Component {
+    std::vector<std::string>* journal;
+    void onPhysicsStep() override { journal->push_back("step"); }
+  };
+  struct StepToo : FrameOnly {
+    void onPhysicsStep() override { journal->push_back("step too"); }
+  };
+  Engine e;
+  GameObject& o = e.createObject("o");
+  o.addComponent<engine::Component>();  // lacks everything
+  o.addComponent<FrameOnly>().journal = &j;
+  o.addComponent<StepOnly>().journal = &j;
+  o.addComponent<StepToo>().journal = &j;
+  for (int frame = 0; frame < 3; ++frame) {
+    j.clear();
+    e.tick(0.02f);
+    EXPECT_EQ(j, (std::vector<std::string>{"step", "step too", "frame", "frame"})) << "frame " << frame;
+  }
 }
 
 TEST_F(Lifecycle, HiddenObjectsAndTheirChildrenGetNoHandlersAndStartWhenShown) {

@@ -109,6 +109,48 @@ TEST(Objects, AComponentAddedAfterALookupIsFoundAndBaseTypesFindDerivedOnes) {
   EXPECT_EQ(o.getComponent<engine::Component>(), &block);
 }
 
+TEST(Objects, TagAndTypeListsFollowNewComponentsRetaggingAndFreedObjects) {
+  // The engine keeps the lists from the first query on: what comes after must land in them in
+  // creation order, and freed objects must leave them.
+  struct Piece : engine::Component {
+    int value = 0;
+  };
+  struct Block : Piece {};
+  Engine e;
+  GameObject& a = e.createObject("a");
+  GameObject& b = e.createObject("b");
+  b.addComponent<Block>().value = 2;
+  const auto values = [&] {
+    std::vector<int> v;
+    for (const Piece* p : e.findObjectsOfType<Piece>()) v.push_back(p->value);
+    return v;
+  };
+  EXPECT_EQ(values(), (std::vector<int>{2}));
+  EXPECT_TRUE(e.findObjectsWithTag("Crate").empty());
+  a.addComponent<Piece>().value = 1;  // an older object: it comes first
+  b.addComponent<Piece>().value = 3;  // after b's first piece
+  GameObject& c = e.createObject("c");
+  c.addComponent<Block>().value = 4;
+  EXPECT_EQ(values(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(e.findObjectOfType<Block>()->value, 2);
+  c.setTag("Crate");
+  a.setTag("Crate");
+  ASSERT_EQ(e.findObjectsWithTag("Crate"), (std::vector<GameObject*>{&a, &c}));
+  EXPECT_EQ(e.findObjectWithTag("Untagged"), &b);
+  a.setTag("Untagged");
+  EXPECT_EQ(e.findObjectsWithTag("Crate"), (std::vector<GameObject*>{&c}));
+  EXPECT_EQ(e.findObjectsWithTag("Untagged"), (std::vector<GameObject*>{&a, &b}));
+  e.destroy(b);
+  e.tick(0.0f);  // frees b
+  EXPECT_EQ(values(), (std::vector<int>{1, 4}));
+  EXPECT_EQ(e.findObjectsWithTag("Untagged"), (std::vector<GameObject*>{&a}));
+  GameObject& d = e.createObject("d");
+  d.setTag("Crate");
+  d.addComponent<Block>().value = 5;
+  EXPECT_EQ(values(), (std::vector<int>{1, 4, 5}));
+  EXPECT_EQ(e.findObjectsWithTag("Crate"), (std::vector<GameObject*>{&c, &d}));
+}
+
 TEST(Objects, QueriesSkipHiddenAndDoomedObjects) {
   Engine e;
   GameObject& a = e.createObject("a");

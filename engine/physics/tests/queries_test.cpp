@@ -1,6 +1,8 @@
 // Ray casts and point queries on the real engine: triggers, layer masks, length, the nearest
 // collider, the inside-origin rule, rotated, offset and scaled boxes, and the point query's choice.
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -175,6 +177,67 @@ TEST_F(Queries, FieldsEditedAfterCreationTakeEffectAtTheNextQuery) {
   collider.size = {-0.5f, 1.0f};  // a negative side counts as its length
   EXPECT_STREQ(pointName({-1.2f, 0.0f}), "Collider");
   EXPECT_STREQ(pointName({-1.3f, 0.0f}), "none");
+}
+
+TEST_F(Queries, OnlyTheCollidersOfChangedObjectsAreRefitted) {
+  // Forty boxes in a row and a parent with two boxes below it: a query refits exactly the
+  // colliders whose field, object or parent changed since the one before, and sees the change.
+  for (int i = 0; i < 40; ++i) box("row", {static_cast<float>(i), 5.0f});
+  GameObject& parent = e.createObject("parent");
+  GameObject& left = e.createObject("left", &parent);
+  GameObject& right = e.createObject("right", &parent);
+  left.setLocalPosition({-1.0f, 0.0f, 0.0f});
+  right.setLocalPosition({1.0f, 0.0f, 0.0f});
+  auto& leftBox = left.addComponent<engine::Collider>();
+  right.addComponent<engine::Collider>();
+  steps(1);
+  const auto refitsFor = [&](const std::function<void()>& change) {
+    const std::uint64_t before = e.physics().refits();
+    change();
+    e.physics().overlapPoint({0.0f, 0.0f});
+    return e.physics().refits() - before;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::uint64_t refits;
+    Vec2 at;
+    const char* found;  // the collider at `at` afterwards
+    float entered;      // where the ray from (-10, 0) along x enters its first box (-1: none)
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 0, {3.0f, 0.0f}, "none", 8.5f},
+      {"the parent moved", [&] { parent.setPosition({2.0f, 0.0f, 0.0f}); }, 2, {3.0f, 0.0f}, "right", 10.5f},
+      {"a size assigned its own value", [&] { leftBox.size = leftBox.size.value(); }, 0, {-1.0f, 0.0f}, "none", 10.5f},
+      {"a size grown", [&] { leftBox.size = {5.0f, 1.0f}; }, 1, {-1.0f, 0.0f}, "left", 8.5f},
+      {"an offset", [&] { leftBox.offset = {-4.0f, 0.0f}; }, 1, {-5.0f, 0.0f}, "left", 4.5f},
+      {"a child turned by nothing", [&] { left.setRotation(0.0f); }, 0, {-5.0f, 0.0f}, "left", 4.5f},
+      {"a child's layer", [&] { left.setLayer(engine::layerIndex("UI")); }, 1, {-5.0f, 0.0f}, "left", 4.5f},
+      {"the parent hidden", [&] { parent.setActive(false); }, 2, {3.0f, 0.0f}, "none", -1.0f},
+      {"the parent shown", [&] { parent.setActive(true); }, 2, {3.0f, 0.0f}, "right", 4.5f},
+      {"a row box moved", [&] { e.findObject("row")->setPosition({8.0f, 0.0f, 0.0f}); }, 1, {8.0f, 0.0f}, "row", 4.5f},
+      {"a box destroyed", [&] { e.destroy(right); }, 1, {3.0f, 0.0f}, "none", 4.5f},
+      {"a box's order", [&] { leftBox.sortingOrder = 3; }, 1, {-5.0f, 0.0f}, "left", 4.5f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(refitsFor(c.apply), c.refits) << c.change;
+    EXPECT_STREQ(pointName(c.at), c.found) << c.change;
+    // The same ray after every change: an answer kept from before a change must not be given.
+    const auto hit = e.physics().raycast({-10.0f, 0.0f}, {1.0f, 0.0f}, 30.0f, LayerMask::all());
+    EXPECT_NEAR(hit ? hit->distance : -1.0f, c.entered, 1e-4f) << c.change;
+  }
+}
+
+TEST_F(Queries, ARayAskedAgainFollowsAnOrderChangeBetweenTwins) {
+  // Two equal boxes in one place: the ray enters both at once and the front one is named; the
+  // answer kept for that ray must follow a change of which is in front.
+  box("older", {0.0f, 0.0f});
+  GameObject& newer = box("newer", {0.0f, 0.0f});
+  EXPECT_STREQ(hitName({-5.0f, 0.0f}, {1, 0}, 10.0f), "newer");
+  the<engine::Collider>(*e.findObject("older")).sortingOrder = 1;
+  EXPECT_STREQ(hitName({-5.0f, 0.0f}, {1, 0}, 10.0f), "older");
+  the<engine::Collider>(newer).sortingOrder = 2;
+  EXPECT_STREQ(hitName({-5.0f, 0.0f}, {1, 0}, 10.0f), "newer");
 }
 
 TEST_F(Queries, QueriesInsideContactHandlersSeeTheMovesMadeBeforeThem) {
