@@ -7,6 +7,7 @@
 #include "board/difficulty_table.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "menus/mode_lock_script.h"
@@ -404,6 +405,24 @@ TEST_F(SelectionScreen, TheShopPausesUntilItIsClosed) {
   ASSERT_TRUE(click("Canvas/ShopPanel/btnClose"));
   EXPECT_FALSE(at("Canvas/ShopPanel").activeSelf());
   EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
+// The shop's pause stays with the screen: the back key leaves it for the start screen, which runs
+// unpaused, and the list opened again snaps its pages.
+TEST_F(SelectionScreen, ThePauseOfTheShopDoesNotOutliveTheScreen) {
+  openSelection(true);
+  ASSERT_TRUE(click("Canvas/btnShop"));
+  ASSERT_EQ(engine.time().timeScale, 0.0f);
+  releaseBack();
+  ASSERT_EQ(engine.activeScene(), "StartScene");
+  EXPECT_EQ(engine.time().timeScale, 1.0f);
+  ASSERT_TRUE(click("Canvas/btnChallenger"));
+  frames(2);
+  auto& snap = menus_test::findThe<ScrollRectSnapScript>(engine);
+  snap.scroll->setHorizontalNormalizedPosition(0.3f);
+  snap.DragEnd();
+  frames(120);
+  EXPECT_NEAR(snap.scroll->horizontalNormalizedPosition(), 0.5f, 1e-3f) << "the pages rest half-way";
 }
 
 // ---------------------------------------------------------------- the page indicator

@@ -1,5 +1,8 @@
 // The start screen in its real scene: the opening's bookkeeping (unlocking, the daily allowance
 // and its mark), the toggles, the panels and the back key, the mode buttons and the arm lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
 
 #include "engine/ui/image.h"
@@ -141,6 +144,27 @@ TEST_F(StartScreen, TheBackKeyClosesHelpFirstThenSettingsLeavingLinesAndPauseAsT
   EXPECT_EQ(engine.time().timeScale, 0.0f) << "and the pause on";
   releaseBack();
   EXPECT_TRUE(ui.ExitPanel->activeSelf()) << "with nothing open the back key asks to quit";
+}
+
+// A dialog opened later draws above one opened earlier: with the update notice up, the back key's
+// exit panel and the settings come over it, not under it.
+TEST_F(StartScreen, DialogsOpenedOverTheUpdateNoticeAreDrawnAboveIt) {
+  UIStartGame& ui = openStartScreen();
+  engine::GameObject& notice = at("Canvas/PanelUpdate");
+  const auto above = [&notice](const engine::GameObject* panel) {
+    const auto& order = notice.parent()->children();
+    return std::find(order.begin(), order.end(), panel) > std::find(order.begin(), order.end(), &notice);
+  };
+  notice.setActive(true);
+  releaseBack();
+  ASSERT_TRUE(ui.ExitPanel->activeSelf());
+  EXPECT_TRUE(above(ui.ExitPanel)) << "the exit panel opened under the update notice";
+  ui.btnNoclick();
+  ui.btnSettingClick();
+  EXPECT_TRUE(above(ui.settingpanel));
+  ui.btnExitSoundClick();
+  ui.HelpClick();
+  EXPECT_TRUE(above(ui.HelpPanel));
 }
 
 TEST_F(StartScreen, TheHelpPanelLeavesTheTimeScaleAlone) {
