@@ -89,6 +89,10 @@ void BM_Frame(benchmark::State& state, const char* level) {
   state.counters["refits_per_frame"] = perFrame(static_cast<double>(e.physics().refits() - refitsBefore));
 }
 BENCHMARK_CAPTURE(BM_Frame, densest, "densest")->ArgName("with_physics_step")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The same board with the bottom half and the bottom quarter of its cells only: how the frame
+// grows with the number of pieces.
+BENCHMARK_CAPTURE(BM_Frame, half_full, "half_full")->ArgName("with_physics_step")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, quarter_full, "quarter_full")->ArgName("with_physics_step")->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, worked_example, "worked_example")
     ->ArgName("with_physics_step")
     ->Arg(0)
