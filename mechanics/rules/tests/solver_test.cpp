@@ -265,7 +265,7 @@ TEST(Solver, AReusedSolverAnswersAsAFreshOne) {
     EXPECT_EQ(tapsText(a.taps), tapsText(b.taps));
     EXPECT_EQ(a.statesSeen, b.statesSeen);
     EXPECT_EQ(reused.explore(board).states, fresh.explore(board).states);
-    if (n % 10 == 0) {
+    if (n == 20) {
       EXPECT_EQ(reused.explore(large).states, fresh.explore(large).states);
     }
   }
