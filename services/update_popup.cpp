@@ -1,11 +1,6 @@
 // The remote update notice.
 #include "services/update_popup.h"
 
-#include <cctype>
-#include <charconv>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store/key_value_store.h"
@@ -14,6 +9,7 @@
 #include "services/platform/http_fetch.h"
 #include "services/platform/link_opener.h"
 #include "services/platform/service_platform.h"
+#include "services/update_document.h"
 
 thread_local UpdatePopup* UpdatePopup::instance = nullptr;
 
@@ -26,25 +22,7 @@ UpdatePopup::UpdatePopup()
       documentUrl(services::platform().updateDocumentUrl),
       openLink(services::openWebLink) {}
 
-std::int32_t UpdatePopup::GetNumbleOnStringVS(std::string_view nameVs) {
-  std::string digits;
-  for (char c : nameVs)
-    if (c != '.') digits += c;
-  std::size_t begin = 0, end = digits.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(digits[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(digits[end - 1]))) --end;
-  // from_chars takes '-' but not '+'; one sign at most.
-  if (begin + 1 < end && digits[begin] == '+' && digits[begin + 1] != '-') ++begin;
-  std::int32_t value = 0;
-  const char* first = digits.data() + begin;
-  const char* last = digits.data() + end;
-  const auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec == std::errc::result_out_of_range)
-    throw std::out_of_range("version '" + std::string(nameVs) + "' is outside the 32-bit range");
-  if (ec != std::errc() || ptr != last || first == last)
-    throw std::invalid_argument("version '" + std::string(nameVs) + "' is not a number");
-  return value;
-}
+std::int32_t UpdatePopup::GetNumbleOnStringVS(std::string_view nameVs) { return services::versionNumber(nameVs); }
 
 void UpdatePopup::onCreate() { instance = this; }
 
@@ -79,21 +57,12 @@ engine::Routine UpdatePopup::GetDataInternet() {
     co_return;
   }
   checkStr = w->result().body;
-  const auto document = nlohmann::json::parse(checkStr);
-  const auto& idadmod = document.at("idadmod");
-  const auto baner = idadmod.at("baner").get<std::string>();
-  const auto banerfull = idadmod.at("banerfull").get<std::string>();
-  (void)banerfull;
-  engine::Log::info(engine::logExcerpt(baner));
-  const auto& version = document.at("version");
-  const std::int32_t remote = GetNumbleOnStringVS(version.at("name").get<std::string>());
-  if (remote > GetNumbleOnStringVS(runningVersion) && remote > engine().store().getInt(kSkipKey, 0)) {
-    const auto text = [&version](const char* key, std::size_t chars, std::size_t lines) {
-      return services::fitNoticeText(version.at(key).get<std::string>(), chars, lines);
-    };
-    if (title) title->text = text("title", services::kNoticeTitleChars, 2);
-    if (content) content->text = text("content", services::kNoticeBodyChars, services::kNoticeBodyLines);
-    _linkUpdate = version.at("linkUpdate").get<std::string>();
+  const services::UpdateDocument document = services::readUpdateDocument(checkStr);
+  engine::Log::info(engine::logExcerpt(document.baner));
+  if (document.version > GetNumbleOnStringVS(runningVersion) && document.version > engine().store().getInt(kSkipKey, 0)) {
+    if (title) title->text = services::fitNoticeText(document.title, services::kNoticeTitleChars, 2);
+    if (content) content->text = services::fitNoticeText(document.content, services::kNoticeBodyChars, services::kNoticeBodyLines);
+    _linkUpdate = document.linkUpdate;
     startRoutine(UpdateVs());
   }
 }
@@ -111,8 +80,7 @@ void UpdatePopup::OnClicLater() { hidePanel(); }
 
 void UpdatePopup::OnClicSkipVs() {
   hidePanel();
-  const auto document = nlohmann::json::parse(checkStr);
-  engine().store().setInt(kSkipKey, GetNumbleOnStringVS(document.at("version").at("name").get<std::string>()));
+  engine().store().setInt(kSkipKey, services::readUpdateDocument(checkStr).version);
   engine().store().save();
 }
 

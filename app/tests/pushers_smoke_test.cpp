@@ -24,30 +24,24 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "app/tests/game_driver.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace game_driver;
 using namespace std::chrono_literals;
 
 std::string gPushers;
@@ -57,96 +51,6 @@ const fs::path kRoot = std::getenv("PUSHERS_SMOKE_ROOT") ? fs::path(std::getenv(
 const fs::path kData = kRoot / "data";
 const fs::path kShots = kRoot / "screenshots";
 const fs::path kServices = kRoot / "services.json";
-
-// The shipped products, the local network with quick loads and a two-second rewarded video, and
-// publisher identifiers of our own, so that the banner and interstitials are on.
-void writeServiceSettings() {
-  const fs::path ids = kRoot / "ad-identifiers.json";
-  std::ofstream(ids) << R"({"appID": "smoke-app", "fullBannerID": "smoke-interstitial", "bannerID": "smoke-banner",
-                            "rewardID": "smoke-reward", "rewardInsterstitialID": "smoke-reward-interstitial"})";
-  nlohmann::json settings = {
-      {"ads", {{"testMode", false}, {"identifiersFile", ids.string()},
-               {"network", {{"loadDelaySeconds", 0.2}, {"rewardedSeconds", 2}, {"interstitialSeconds", 2}}}}},
-      {"analytics", {{"collector", ""}, {"probe", ""}}},
-      {"update", {{"probe", ""}, {"document", ""}}},
-      {"products", (gAssets / "services/config/products.json").string()}};
-  std::ofstream(kServices) << settings.dump(2);
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// --- reading the dump
-
-const json* element(const json& dump, const std::string& path) {
-  for (const json& e : dump["ui"])
-    if (e["path"] == path) return &e;
-  return nullptr;
-}
-
-std::string textOf(const json& dump, const std::string& path) {
-  const json* e = element(dump, path);
-  return e && e->contains("text") ? (*e)["text"]["text"].get<std::string>() : std::string();
-}
-
-bool hidden(const json& dump, const std::string& path) {
-  for (const json& p : dump["hidden"])
-    if (p == path) return true;
-  return false;
-}
-
-bool shown(const json& dump, const std::string& path) { return element(dump, path) && !hidden(dump, path); }
-
-bool clickable(const json& e) { return e.contains("button") && e["button"]["clickable"].get<bool>(); }
-
-// The selection screen's buttons are copies of one template, all with the same path; the dump
-// lists each copy's parts right after it, in drawing order. A copy is known by its place there.
-std::size_t indexOf(const json& dump, const json* e) { return static_cast<std::size_t>(e - &dump.at("ui")[0]); }
-
-// The copy whose part named `part` shows `text`.
-const json* buttonShowing(const json& dump, const std::string& part, const std::string& text) {
-  const json& ui = dump.at("ui");
-  const std::string marker = "/ContainsContent/";
-  for (std::size_t i = 0; i < ui.size(); ++i) {
-    const std::string path = ui[i]["path"];
-    const std::size_t at = path.find(marker);
-    if (at == std::string::npos || ui[i]["name"] != part || !ui[i].contains("text") || ui[i]["text"]["text"] != text)
-      continue;
-    const std::string root = path.substr(0, path.find('/', at + marker.size()));
-    for (std::size_t j = i + 1; j-- > 0;)
-      if (ui[j]["path"] == root) return &ui[j];
-  }
-  return nullptr;
-}
-
-// The part at `relative` (as "DetailsPanel/txtStar") of the copy `button`.
-const json* partOf(const json& dump, const json* button, const std::string& relative) {
-  if (!button) return nullptr;
-  const json& ui = dump.at("ui");
-  const std::string root = (*button)["path"];
-  for (std::size_t i = indexOf(dump, button) + 1; i < ui.size() && ui[i]["path"] != root; ++i)
-    if (ui[i]["path"] == root + "/" + relative) return &ui[i];
-  return nullptr;
-}
-
-std::string partText(const json& dump, const json* button, const std::string& relative) {
-  const json* e = partOf(dump, button, relative);
-  return e && e->contains("text") ? (*e)["text"]["text"].get<std::string>() : std::string();
-}
 
 // A puzzle button's star panel holds its own image, then one per star; a lit star is opaque white.
 int litStars(const json& dump, const json* button) {
@@ -202,260 +106,12 @@ Rgb pixelAt(const std::string& step, const json& dump, const json* e, double fx 
 // The stars' gold, as the screen shows it.
 bool gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; }
 
-// --- the level file, read as the game reads it: line 0 the move budget, line 19 the taps
-
-struct Tap {
-  int x = 0;
-  int y = 0;
-};
-
-struct StoredLevel {
-  int budget = 0;
-  std::vector<Tap> solution;
-};
-
-StoredLevel readLevel(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  StoredLevel level;
-  if (lines.size() < 20) {
-    ADD_FAILURE() << file << " has " << lines.size() << " lines, no stored solution on line 19";
-    return level;
-  }
-  level.budget = std::stoi(lines[0]);
-  std::istringstream taps(lines[19]);
-  for (std::string t; taps >> t;) {
-    Tap tap;
-    char comma = 0;
-    std::istringstream cell(t);
-    if (!(cell >> tap.x >> comma >> tap.y) || comma != ',') ADD_FAILURE() << "bad tap '" << t << "' in " << file;
-    level.solution.push_back(tap);
-  }
-  return level;
-}
-
-// --- the running game
-
-class Game {
-public:
-  // `ownServices`: the test's services settings, else the ones the game ships with.
-  explicit Game(bool ownServices = true) {
-    std::vector<std::string> args = {"--data-dir", kData.string()};
-    if (ownServices) args.insert(args.end(), {"--services", kServices.string()});
-    spawn(args);
-  }
-  // The game with these arguments (besides the window's size and no sound), asked for captures in
-  // `data`/captures.
-  Game(const std::vector<std::string>& arguments, fs::path data, bool fixedWindow = true)
-      : data_(std::move(data)), fixedWindow_(fixedWindow) {
-    spawn(arguments);
-  }
-  ~Game() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-  bool started() const { return pid_ > 0; }
-
-private:
-  void spawn(const std::vector<std::string>& arguments) {
-    std::vector<std::string> args = {gPushers, "--no-sound"};
-    if (fixedWindow_) args.insert(args.end(), {"--window", "540x960"});
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, gPushers.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  }
-
-public:
-
-  // Asks the game for a capture named `name` and waits for its dump (empty when none came).
-  json capture(const std::string& name) {
-    const fs::path request = data_ / "captures" / "capture.request";
-    const fs::path dump = data_ / "captures" / (name + ".json");
-    fs::remove(dump);
-    // Written aside and renamed: the game must never see the request file before its name is in.
-    const fs::path writing = data_ / "capture.request.tmp";
-    std::ofstream(writing) << name << "\n";
-    fs::rename(writing, request);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline && !exited()) {
-      if (!fs::exists(request) && fs::exists(dump)) return json::parse(slurp(dump));
-      std::this_thread::sleep_for(20ms);
-    }
-    ADD_FAILURE() << "no capture '" << name << "'; log:\n" << slurp(data_ / "pushers.log");
-    return json::object();
-  }
-
-  // Captures again and again until `ready` holds and `steady` (when given) reads the same in two
-  // captures in a row: a page still sliding or a board still moving is not clicked on. Then
-  // keeps that step's screenshot as <screenshots>/<step>.png and returns its dump (empty on a
-  // timeout, after a failure).
-  json waitFor(const std::string& step, const std::function<bool(const json&)>& ready,
-               const std::function<json(const json&)>& steady = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    json last;
-    json before;  // `steady` of the capture before, when that one was ready
-    for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
-      const std::string name = step + "-" + std::to_string(i);
-      last = capture(name);
-      if (last.empty()) return last;
-      const fs::path png = data_ / "captures" / (name + ".png");
-      bool done = ready(last);
-      if (done && steady) {
-        json now = steady(last);
-        done = !before.is_null() && before == now;
-        before = std::move(now);
-      } else {
-        before = json();
-      }
-      if (done) {
-        fs::rename(png, kShots / (step + ".png"));
-        fs::rename(data_ / "captures" / (name + ".json"), kShots / (step + ".json"));
-        return last;
-      }
-      fs::remove(png);
-      fs::remove(data_ / "captures" / (name + ".json"));
-    }
-    ADD_FAILURE() << "the game never reached step '" << step << "'; last dump of scene " << last["scene"];
-    return json::object();
-  }
-
-  // The X window id of the game's window ("" when xdotool finds none).
-  const std::string& window() {
-    if (window_.empty()) {
-      window_ = run("xdotool search --sync --onlyvisible --name '^Pushers$' 2>/dev/null | head -n 1");
-      while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
-    }
-    return window_;
-  }
-
-  // Clicks the left mouse button at window point (x, y) of the game's window.
-  void click(double x, double y) {
-    ASSERT_FALSE(window().empty()) << "xdotool found no game window";
-    const std::string cmd = "xdotool mousemove --window " + window_ + " " + std::to_string(std::lround(x)) + " " +
-                            std::to_string(std::lround(y)) + " click 1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
-
-  // Drags the mouse from (x1, y) to (x2, y) in steps, as a finger swipes a page.
-  void swipe(double x1, double x2, double y) {
-    ASSERT_FALSE(window().empty()) << "xdotool found no game window";
-    const auto at = [&](double x) {
-      return "mousemove --window " + window_ + " " + std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
-    };
-    std::string cmd = "xdotool " + at(x1) + " mousedown 1";
-    for (int i = 1; i <= 6; ++i) cmd += " sleep 0.05 " + at(x1 + (x2 - x1) * i / 6);
-    cmd += " sleep 0.05 mouseup 1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
-
-  // Presses a key (xdotool's names: "ctrl+z", "h") in the game's window.
-  void key(const std::string& keys) {
-    ASSERT_FALSE(window().empty()) << "xdotool found no game window";
-    const std::string cmd = "xdotool key --window " + window_ + " " + keys;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  }
-
-  // Clicks the middle of a UI element's box.
-  void click(const json* e, const std::string& what) {
-    ASSERT_NE(e, nullptr) << "nothing to click for " << what;
-    const json& box = (*e)["window"];
-    click(box[0].get<double>() + box[2].get<double>() / 2, box[1].get<double>() + box[3].get<double>() / 2);
-  }
-
-  // Waits for the game to end by itself, and returns its exit status (-1 when it did not end).
-  int waitExit(std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (exited()) return status_;
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
-
-  // Ends the game as the desktop would, and returns its exit status.
-  int terminate() {
-    kill(pid_, SIGTERM);
-    return waitExit(20s);
-  }
-
-private:
-  bool exited() {
-    if (pid_ <= 0) return true;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-    pid_ = -1;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return true;
-  }
-
-  fs::path data_ = kData;
-  pid_t pid_ = -1;
-  int status_ = -1;
-  bool fixedWindow_ = true;
-  std::string window_;
-};
-
-// The selection screen's buttons where they are drawn and whether they take clicks.
-json gridPose(const json& dump) {
-  json pose = json::array();
-  for (const json& e : dump["ui"])
-    if (e["path"].get<std::string>().find("/ContainsContent/") != std::string::npos)
-      pose.push_back(json::array({e["path"], e["window"], clickable(e)}));
-  return pose;
-}
-
-// From the start screen, challenge mode, through the difficulty list, to the set list of "Beginner".
-json openBeginnerSets(Game& game, const std::string& run, json* difficulties) {
-  const json start = game.waitFor(run + "-01-start", [](const json& d) {
-    return d["scene"] == "StartScene" && shown(d, "Canvas/btnChallenger");
-  });
-  EXPECT_EQ(textOf(start, "Canvas/Title"), "PUSHERS");
-  game.click(element(start, "Canvas/btnChallenger"), "Challenge");
-
-  *difficulties = game.waitFor(run + "-02-difficulties", [](const json& d) {
-    return d["scene"] == "SelectMap" && buttonShowing(d, "txtNameMode", "BEGINNER") != nullptr;
-  }, gridPose);
-  game.click(buttonShowing(*difficulties, "txtNameMode", "BEGINNER"), "BEGINNER");
-
-  return game.waitFor(run + "-03-sets", [](const json& d) {
-    return textOf(d, "Canvas/_txtTop") == "Select puzzle set" && buttonShowing(d, "txtNameMode", "1-75") != nullptr;
-  }, gridPose);
-}
-
-// From the set list, set 1-75, to its puzzle grid.
-json openFirstSet(Game& game, const std::string& run, const json& sets) {
-  game.click(buttonShowing(sets, "txtNameMode", "1-75"), "set 1-75");
-  return game.waitFor(run + "-04-puzzles", [](const json& d) {
-    return textOf(d, "Canvas/_txtTop") == "Select puzzle" && buttonShowing(d, "txtLevel", "1") != nullptr &&
-           buttonShowing(d, "txtLevel", "75") != nullptr;
-  }, gridPose);
-}
-
-// The pusher standing on cell (x, y), as the dump's world objects show it.
-const json* pusherOn(const json& dump, Tap cell) {
-  for (const json& w : dump["world"])
-    if (w["tag"] == "MACHINE" && std::lround(w["position"][0].get<double>()) == cell.x &&
-        std::lround(w["position"][1].get<double>()) == cell.y)
-      return &w;
-  return nullptr;
-}
-
-// Everything on the board that can move: the pieces and the arms' lines.
-json boardPose(const json& dump) {
-  json pose = json::array();
-  for (const json& w : dump["world"]) pose.push_back(json::array({w["name"], w["position"]}));
-  for (const json& l : dump["lines"]) pose.push_back(json::array({l["from"], l["to"]}));
-  return pose;
+// The game's arguments: the test's services settings when `ownServices`, else the ones the game
+// ships with.
+std::vector<std::string> gameArgs(bool ownServices) {
+  std::vector<std::string> args = {"--window", "540x960", "--no-sound"};
+  if (ownServices) args.insert(args.end(), {"--services", kServices.string()});
+  return args;
 }
 
 // From the puzzle grid, a first visit to puzzle 1 (the help over the board, closed through its
@@ -572,10 +228,11 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
   fs::remove_all(kRoot);
   fs::create_directories(kData / "captures");
   fs::create_directories(kShots);
-  writeServiceSettings();
+  writeServiceSettings(kServices, gAssets / "services/config/products.json");
 
   {
-    Game game;
+    Game game(gPushers, gameArgs(true), kData);
+    game.keepStepsIn(kShots);
     ASSERT_TRUE(game.started());
 
     // A first-time player: only "Beginner" is open, nothing is solved, no gold.
@@ -642,7 +299,8 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
 
   {
     // The same data folder: puzzle 1 solved with three stars, 250 gold, puzzle 2 open.
-    Game game;
+    Game game(gPushers, gameArgs(true), kData);
+    game.keepStepsIn(kShots);
     ASSERT_TRUE(game.started());
     json difficulties;
     const json sets = openBeginnerSets(game, "run2", &difficulties);
@@ -752,7 +410,8 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     ASSERT_GT(c.puzzle, 0) << "no Beginner puzzle with a one-tap dead end";
     const std::string file = (gAssets / "levels" / "Beginner" / (std::to_string(c.puzzle) + ".txt")).string();
     ASSERT_TRUE(sim("--data-dir " + kData.string() + " " + file).contains("board"));
-    Game game;
+    Game game(gPushers, gameArgs(true), kData);
+    game.keepStepsIn(kShots);
     ASSERT_TRUE(game.started());
     json difficulties;
     const json sets = openBeginnerSets(game, "run3", &difficulties);
@@ -814,7 +473,8 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     // the selection screen and stays there; full screen and back leaves clicks where they belong.
     const StoredLevel second = readLevel(gAssets / "levels" / "Beginner" / "2.txt");
     ASSERT_FALSE(second.solution.empty());
-    Game game({"--data-dir", kData.string(), "--services", kServices.string()}, kData, /*fixedWindow=*/false);
+    Game game(gPushers, {"--no-sound", "--services", kServices.string()}, kData);  // no --window
+    game.keepStepsIn(kShots);
     ASSERT_TRUE(game.started());
     json difficulties;
     const json sets = openBeginnerSets(game, "run4", &difficulties);
@@ -909,7 +569,10 @@ TEST(PushersSmoke, PlaysALevelFileOfItsOwnInRelaxedModeAndStoresNothing) {
 
   const fs::path data = root / "data";
   {
-    Game game({"--level", good.string(), "--data-dir", data.string()}, data);
+    std::vector<std::string> args = gameArgs(false);
+    args.insert(args.end(), {"--level", good.string()});
+    Game game(gPushers, args, data);
+    game.keepStepsIn(kShots);
     ASSERT_TRUE(game.started());
     json board = game.waitFor("own-01-board", [](const json& d) {
       return d["scene"] == "GameScene" && shown(d, "Canvas/UnsolvedPanel") && d["timeScale"] == 1.0;
@@ -944,7 +607,8 @@ TEST(PushersInstalled, StartsOnTheStartScreenAndWinsBeginner1WithThreeStars) {
   fs::create_directories(kData / "captures");
   fs::create_directories(kShots);
 
-  Game game(/*ownServices=*/false);
+  Game game(gPushers, gameArgs(false), kData);
+  game.keepStepsIn(kShots);
   ASSERT_TRUE(game.started());
   json difficulties;
   const json sets = openBeginnerSets(game, "installed", &difficulties);

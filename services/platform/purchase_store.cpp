@@ -1,13 +1,7 @@
 // The local purchase package.
 #include "services/platform/purchase_store.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
-
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -18,13 +12,6 @@ namespace services {
 namespace {
 
 constexpr int kDialogOrder = 1100;  // above the advertisements too
-
-ProductType typeFromText(const std::string& text, const std::string& source) {
-  if (text == "Consumable") return ProductType::Consumable;
-  if (text == "NonConsumable") return ProductType::NonConsumable;
-  if (text == "Subscription") return ProductType::Subscription;
-  throw std::runtime_error(source + ": unknown product type '" + text + "'");
-}
 
 engine::GameObject& box(engine::Engine& e, engine::GameObject& parent, const char* name, engine::Vec2 size,
                         engine::Vec3 at) {
@@ -44,41 +31,6 @@ engine::Button& button(engine::Engine& e, engine::GameObject& parent, const char
 }
 
 }  // namespace
-
-std::vector<StoreProduct> parseProducts(const std::string& jsonText, const std::string& source) {
-  try {
-    const auto j = nlohmann::json::parse(jsonText);
-    std::vector<StoreProduct> out;
-    for (const auto& p : j.at("products")) {
-      StoreProduct product;
-      product.productName = p.at("productName").get<std::string>();
-      if (!productFromName(product.productName))
-        throw std::runtime_error(source + ": unknown product '" + product.productName + "'");
-      product.storeId = p.at("storeId").get<std::string>();
-      product.productType = typeFromText(p.at("productType").get<std::string>(), source);
-      product.price = p.at("price").get<std::string>();
-      // Read wide and checked before narrowing: the gold a pack credits.
-      const double value = p.at("value").get<double>();
-      if (!(value >= 1.0 && value <= kMaxProductGold) || value != static_cast<double>(static_cast<std::int64_t>(value)))
-        throw std::runtime_error(source + ": the value of " + product.productName + " is " +
-                                 engine::logExcerpt(p.at("value").dump()) + "; it must be a whole number in 1.." +
-                                 std::to_string(static_cast<std::int64_t>(kMaxProductGold)));
-      product.value = static_cast<std::int32_t>(value);
-      out.push_back(std::move(product));
-    }
-    return out;
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(source + ": " + e.what());
-  }
-}
-
-std::vector<StoreProduct> loadProducts(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("products: cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseProducts(text.str(), path);
-}
 
 PurchaseStore::PurchaseStore(std::vector<StoreProduct> products) : products_(std::move(products)) {}
 
