@@ -51,9 +51,9 @@ ServicesConfig loadServicesConfig(const std::filesystem::path& file) {
       a.loadDelaySeconds = number("loadDelaySeconds", 0.0, kMaxAdLoadDelaySeconds, a.loadDelaySeconds);
       a.fillRate = number("fillRate", 0.0, 1.0, a.fillRate);
       a.failShows = n.value("failShows", a.failShows);
-      a.interstitialSeconds = static_cast<float>(number("interstitialSeconds", 0.0, kMaxAdSeconds, a.interstitialSeconds));
-      a.rewardedSeconds = static_cast<float>(number("rewardedSeconds", 0.0, kMaxAdSeconds, a.rewardedSeconds));
-      a.appOpenSeconds = static_cast<float>(number("appOpenSeconds", 0.0, kMaxAdSeconds, a.appOpenSeconds));
+      a.interstitialSeconds = static_cast<float>(number("interstitialSeconds", 0.0, kMaxAdSeconds, static_cast<double>(a.interstitialSeconds)));
+      a.rewardedSeconds = static_cast<float>(number("rewardedSeconds", 0.0, kMaxAdSeconds, static_cast<double>(a.rewardedSeconds)));
+      a.appOpenSeconds = static_cast<float>(number("appOpenSeconds", 0.0, kMaxAdSeconds, static_cast<double>(a.appOpenSeconds)));
     }
     if (j.contains("purchases")) c.failPurchases = j["purchases"].value("fail", false);
   } catch (const nlohmann::json::exception& e) {
