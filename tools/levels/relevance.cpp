@@ -5,6 +5,8 @@
 
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
+#include "tools/levels/play_graph.h"
+#include "tools/levels/puzzle_measures.h"
 
 namespace levels {
 
@@ -34,6 +36,54 @@ PieceCheck findIdlePiece(const rules::Board& puzzle, int optimal, std::size_t st
     if (o.taps == optimal) {
       check.idle = rules::cellAt(i);
       return check;
+    }
+  }
+  return check;
+}
+
+namespace {
+
+bool touched(rules::Cell c, std::uint64_t reached) {
+  for (const rules::Facing f : {rules::Facing::Left, rules::Facing::Right, rules::Facing::Up, rules::Facing::Down}) {
+    const rules::Cell n = c + rules::step(f);
+    if (rules::onBoard(n) && ((reached >> rules::indexOf(n)) & 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int untouchedWalls(const rules::Board& puzzle, std::uint64_t reached) {
+  int n = 0;
+  for (int i = 0; i < rules::kCellCount; ++i)
+    n += rules::contentOf(puzzle.code(i)) == rules::Content::Wall && !touched(rules::cellAt(i), reached);
+  return n;
+}
+
+WallCheck findIdleWall(const rules::Board& puzzle, int optimal, double choiceBits, std::uint64_t reached,
+                       std::size_t stateLimit) {
+  WallCheck check;
+  for (int i = 0; i < rules::kCellCount; ++i) {
+    if (rules::contentOf(puzzle.code(i)) != rules::Content::Wall) continue;
+    const rules::Cell cell = rules::cellAt(i);
+    if (!touched(cell, reached)) {
+      if (!check.idle) check.idle = cell;
+      ++check.idleWalls;
+      continue;
+    }
+    const rules::Board without = withoutPiece(puzzle, cell);
+    const BoundedOptimum o = optimumWithin(without, optimal, stateLimit);
+    if (o.limitReached) check.limitReached = true;
+    if (o.taps != optimal) continue;
+    const PlayGraph open(without, stateLimit);
+    if (open.limitReached()) {
+      check.limitReached = true;
+      continue;
+    }
+    if (choiceBits - levels::choiceBits(open, optimal) >= kTrapWallBits) ++check.trapWalls;
+    else {
+      if (!check.idle) check.idle = cell;
+      ++check.idleWalls;
     }
   }
   return check;

@@ -1,5 +1,7 @@
 // pushers-levels stats [DIR]: per difficulty, the optimal tap counts, the pieces per kind, the
-// size of the reachable state space and the share of its dead ends.
+// size of the reachable state space and the share of its dead ends; then the decision measures
+// (choice bits, misleading steps, dead-end taps, undo retractions, repeats, walls that do not
+// matter, solution shapes) beside the goals of the level set.
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "tools/levels/commands.h"
 #include "tools/levels/dead_ends.h"
 #include "tools/levels/folder_run.h"
+#include "tools/levels/level_measures.h"
 #include "tools/levels/summary.h"
 
 namespace levels {
@@ -25,6 +28,7 @@ struct Measured {
   long long states = 0;
   long long deadEndPercent = 0;
   std::array<long long, 4> pieces{};  // walls, blocks, pushers, targets
+  LevelMeasures decisions;
 };
 
 Measured measure(const LevelFile& file, std::size_t limit) {
@@ -49,6 +53,7 @@ Measured measure(const LevelFile& file, std::size_t limit) {
   m.states = static_cast<long long>(space.states);
   m.deadEndPercent = std::llround(100 * space.deadEndShare());
   m.limitReached = space.limitReached;
+  if (!m.limitReached) m.decisions = measureLevel(level, limit, true);
   return m;
 }
 
@@ -107,6 +112,10 @@ int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
     row("pushers", col.pieces[2]);
     row("targets", col.pieces[3]);
   }
+  std::vector<MeasuredFile> files;
+  for (std::size_t i = 0; i < results.size(); ++i)
+    files.push_back({set.files[i].difficulty, set.files[i].number, results[i].loaded ? &results[i].decisions : nullptr});
+  printMeasureTable(out, files, findRepeats(files));
   out << std::fixed << std::setprecision(2)
       << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
   return kExitOk;
