@@ -33,10 +33,11 @@ struct Options {
   std::uint64_t seed = 1;          // --seed N (0 allowed)
   std::string difficulty;          // --difficulty NAME; "" for all
   int count = 0;                   // --count N; 0: the difficulty's full count
+  std::string table;               // --table FILE: stats writes each file's measures there
 };
 
 // Reads the options named in `accepted` ("--limit", "--jobs", "--seed", "--difficulty",
-// "--count"), each followed by its value, wherever they stand; the rest are positional. Throws
+// "--count", "--table"), each followed by its value, wherever they stand; the rest are positional. Throws
 // UsageError for any other option and for a bad value.
 Options parseOptions(const std::vector<std::string>& args, std::initializer_list<std::string_view> accepted);
 

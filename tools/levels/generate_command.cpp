@@ -3,26 +3,36 @@
 // Each puzzle of a difficulty has a slot (its stage and optimal tap count). Slots are filled in
 // rounds: every open slot gets a few searches, each seeded from the run's seed, the difficulty,
 // the slot and the attempt; the searches run on all threads; then, in slot order, each slot takes
-// its first result that is not a puzzle already taken (mirror images included). The outcome
-// depends on the seed alone, never on the number of threads or on timing.
+// its first result whose decisions measure within the stage's bands and whose play graph and
+// board no puzzle of the set has yet. The outcome depends on the seed alone, never on the number
+// of threads or on timing.
+//
+// A puzzle found loses every wall that does not matter (trap walls stay), is proven again, and
+// stores the optimal solution with the fewest undo retractions. A difficulty's puzzles then go
+// from easier to harder by their decision difficulty (puzzle_measures.h), "Beginner" lesson by
+// lesson; from "Practice" on a puzzle whose solution shape is already twice in its set of 75
+// changes places with the nearest later one whose shape is not.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
+#include <sstream>
 #include <unordered_set>
 
 #include "board/difficulty_table.h"
 #include "mechanics/rules/level_text.h"
 #include "tools/levels/commands.h"
-#include "tools/levels/dead_ends.h"
 #include "tools/levels/level_plan.h"
+#include "tools/levels/level_measures.h"
 #include "tools/levels/level_set.h"
 #include "tools/levels/parallel.h"
 #include "tools/levels/progress.h"
 #include "tools/levels/puzzle_identity.h"
 #include "tools/levels/puzzle_search.h"
+#include "tools/levels/relevance.h"
 #include "tools/levels/seeded_random.h"
 #include "tools/levels/summary.h"
 
@@ -35,33 +45,100 @@ struct Made {
   bool found = false;
   rules::Board board;
   std::vector<rules::Tap> solution;
-  PuzzleIdentity identity;
-  SpaceShape space;
+  LevelMeasures measures;
+  PuzzleIdentity identity;  // breaks ties in the order
   Slot slot;
 };
 
-Made makeOne(const DifficultyPlan& plan, const Slot& slot, std::uint64_t seed) {
+// The relevance of each piece and wall is proven within this many times the stage's state limit.
+constexpr std::size_t kProofLimitFactor = 4;
+
+// The prints of the puzzles taken so far, over the whole set.
+struct Taken {
+  std::unordered_set<std::uint64_t> graphs;
+  std::unordered_set<std::string> boards;
+  bool has(const LevelMeasures& m) const { return graphs.count(m.graphPrint) || boards.count(m.boardPrint); }
+  void add(const LevelMeasures& m) {
+    graphs.insert(m.graphPrint);
+    boards.insert(m.boardPrint);
+  }
+};
+
+// Whether the puzzle's decisions measure as the stage wants.
+bool fits(const Stage& stage, const LevelMeasures& x) {
+  return stage.choiceBits.holds(x.choiceBits) && stage.bitsPerTap.holds(x.bitsPerTap) &&
+         x.walk.misleadingSteps >= stage.fewestMisleading &&
+         x.walk.undoRetractions <= stage.mostUndoShare * static_cast<double>(x.optimum) + 1e-9;
+}
+
+// Searches until a puzzle fits the stage and is new to the set (`taken` is only read: it changes
+// between rounds, never during one).
+Made makeOne(const DifficultyPlan& plan, const Slot& slot, std::uint64_t seed, const Taken& taken) {
   const Stage& stage = plan.stages[static_cast<std::size_t>(slot.stage)];
-  const SearchSpec spec = searchSpecOf(stage, slot.optimal);
+  SearchSpec spec = searchSpecOf(stage, slot.optimal);
+  const std::size_t proofLimit = kProofLimitFactor * stage.stateLimit;
   Made made;
   made.slot = slot;
-  const std::optional<FoundPuzzle> found = searchPuzzle(spec, seed);
-  if (!found) return made;
-  made.found = true;
-  made.board = found->board;
-  made.solution = found->solution;
-  made.identity = identityOf(found->board);
-  made.space = measureSpace(found->board, stage.stateLimit + 1);
+  spec.accept = [&](FoundPuzzle& found) {
+    const std::optional<rules::Board> board = withoutIdleWalls(found.board, slot.optimal, proofLimit);
+    if (!board) return false;
+    // Without a wall a piece may no longer matter, and the board may open up.
+    if (stage.everyPieceMatters) {
+      const PieceCheck pieces = findIdlePiece(*board, slot.optimal, proofLimit);
+      if (pieces.idle || pieces.limitReached) return false;
+    }
+    const PlayGraph graph(*board, 2 * stage.stateLimit);
+    if (graph.limitReached() || graph.optimum() != slot.optimal) return false;
+    rules::Level level;
+    level.budget = slot.optimal;
+    level.board = *board;
+    const std::vector<rules::Tap> solution = tidiestSolution(graph);
+    level.solutionText = rules::tapsText(solution);
+    const LevelMeasures measures = measureLevel(level, 2 * stage.stateLimit, false);
+    if (!measures.measured || !measures.walk.valid || !fits(stage, measures) || taken.has(measures)) return false;
+    // The ideas were checked on the solver's solution; the one stored must keep within them too.
+    const Ideas ideas = ideasOf(*board, solution);
+    if ((ideas & stage.required) != stage.required || (ideas & ~stage.allowed) != 0) return false;
+    made.board = *board;
+    made.solution = solution;
+    made.measures = measures;
+    made.identity = identityOf(*board);
+    found.board = *board;
+    return true;
+  };
+  made.found = searchPuzzle(spec, seed).has_value();
   return made;
 }
 
-// Easier first: by stage, then optimal taps, then the share of dead ends, then the state space.
+// Easier first: by stage, then decision difficulty, then the state space.
 bool easier(const Made& a, const Made& b) {
-  const auto key = [](const Made& m) {
-    return std::make_tuple(m.slot.stage, m.solution.size(), m.space.deadEndShare(), m.space.states);
-  };
+  const auto key = [](const Made& m) { return std::make_tuple(m.slot.stage, m.measures.difficulty(), m.measures.states); };
   if (key(a) != key(b)) return key(a) < key(b);
   return a.identity < b.identity;
+}
+
+// From the second difficulty on, no solution shape more than twice in a set of 75: a puzzle
+// whose shape is full in its set changes places with the nearest later one that fits there.
+void spreadShapes(std::vector<Made>& puzzles) {
+  constexpr std::size_t kSet = 75;
+  for (std::size_t first = 0; first < puzzles.size(); first += kSet) {
+    const std::size_t end = std::min(puzzles.size(), first + kSet);
+    std::map<std::string, int> count;
+    for (std::size_t i = first; i < end; ++i) {
+      if (count[puzzles[i].measures.walk.shape] < 2) {
+        ++count[puzzles[i].measures.walk.shape];
+        continue;
+      }
+      for (std::size_t j = end; j < puzzles.size(); ++j)
+        if (count[puzzles[j].measures.walk.shape] < 2) {
+          std::swap(puzzles[i], puzzles[j]);
+          ++count[puzzles[i].measures.walk.shape];
+          break;
+        }
+    }
+    // What came in from later sets keeps the order within this one.
+    std::sort(puzzles.begin() + static_cast<std::ptrdiff_t>(first), puzzles.begin() + static_cast<std::ptrdiff_t>(end), easier);
+  }
 }
 
 struct DifficultyRun {
@@ -71,15 +148,14 @@ struct DifficultyRun {
 };
 
 DifficultyRun generateDifficulty(const DifficultyPlan& plan, std::size_t planIndex, std::uint64_t seed, int count,
-                                 int threads) {
+                                 int threads, Taken& taken) {
   const auto start = std::chrono::steady_clock::now();
   const std::vector<Slot> slots = slotsOf(plan, count);
   std::vector<std::optional<Made>> filled(slots.size());
-  std::unordered_set<PuzzleIdentity, PuzzleIdentityHash> taken;
   std::size_t filledCount = 0;
   ProgressBar bar("generate " + std::string(plan.name), slots.size(), stderr, isTerminal(stderr));
   DifficultyRun run;
-  constexpr int kMaxRounds = 60;
+  constexpr int kMaxRounds = 200;
   while (filledCount < slots.size()) {
     if (run.rounds == kMaxRounds)
       throw std::runtime_error(std::string(plan.name) + ": " + std::to_string(slots.size() - filledCount) +
@@ -96,12 +172,14 @@ DifficultyRun generateDifficulty(const DifficultyPlan& plan, std::size_t planInd
         [&](std::size_t j) {
           const std::size_t slot = open[j / static_cast<std::size_t>(attempts)];
           const std::uint64_t attempt = static_cast<std::uint64_t>(run.rounds) * 16 + j % static_cast<std::size_t>(attempts);
-          results[j] = makeOne(plan, slots[slot], mixSeed({seed, planIndex, slot, attempt}));
+          results[j] = makeOne(plan, slots[slot], mixSeed({seed, planIndex, slot, attempt}), taken);
         },
         [&](std::size_t done) { bar.update(filledCount + done / static_cast<std::size_t>(attempts)); });
     for (std::size_t j = 0; j < results.size(); ++j) {
       const std::size_t slot = open[j / static_cast<std::size_t>(attempts)];
-      if (filled[slot] || !results[j].found || !taken.insert(results[j].identity).second) continue;
+      if (filled[slot] || !results[j].found) continue;
+      if (taken.has(results[j].measures)) continue;  // found in this round for an earlier slot
+      taken.add(results[j].measures);
       filled[slot] = std::move(results[j]);
       ++filledCount;
     }
@@ -110,8 +188,15 @@ DifficultyRun generateDifficulty(const DifficultyPlan& plan, std::size_t planInd
   bar.finish();
   for (std::optional<Made>& m : filled) run.puzzles.push_back(std::move(*m));
   std::sort(run.puzzles.begin(), run.puzzles.end(), easier);
+  if (planIndex > 0) spreadShapes(run.puzzles);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return run;
+}
+
+std::string choiceText(double bits) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(1) << bits;
+  return s.str();
 }
 
 // Replaces the difficulty's level files in `dir` by the new ones.
@@ -125,8 +210,8 @@ void writeDifficulty(const fs::path& dir, const DifficultyPlan& plan, const Diff
     const int number = static_cast<int>(i) + 1;
     const int taps = static_cast<int>(m.solution.size());
     const std::string description = std::string(plan.name) + " " + std::to_string(number) + ": optimal " +
-                                    std::to_string(taps) + (taps == 1 ? " tap" : " taps") + ", seed " +
-                                    std::to_string(seed);
+                                    std::to_string(taps) + (taps == 1 ? " tap" : " taps") + ", " +
+                                    choiceText(m.measures.choiceBits) + " choice bits, seed " + std::to_string(seed);
     const fs::path path = folder / (std::to_string(number) + ".txt");
     std::ofstream out(path, std::ios::binary);
     out << rules::writeLevel(taps, m.board, description, m.solution);
@@ -135,15 +220,37 @@ void writeDifficulty(const fs::path& dir, const DifficultyPlan& plan, const Diff
 }
 
 void report(std::ostream& out, const DifficultyPlan& plan, const DifficultyRun& run) {
-  std::vector<long long> taps, states, deadPercent;
+  std::vector<long long> taps, bits, misleading;
+  std::vector<double> perTap;
   for (const Made& m : run.puzzles) {
     taps.push_back(static_cast<long long>(m.solution.size()));
-    states.push_back(static_cast<long long>(m.space.states));
-    deadPercent.push_back(std::llround(100 * m.space.deadEndShare()));
+    bits.push_back(std::llround(m.measures.choiceBits));
+    misleading.push_back(m.measures.walk.misleadingSteps);
+    perTap.push_back(m.measures.bitsPerTap);
   }
+  std::sort(perTap.begin(), perTap.end());
   out << std::left << std::setw(14) << plan.name << std::setw(6) << run.puzzles.size() << std::setw(16)
-      << spread(taps) << std::setw(22) << spread(states) << std::setw(16) << spread(deadPercent) << run.rounds
-      << " rounds, " << std::fixed << std::setprecision(1) << run.seconds << " s" << std::endl;
+      << spread(taps) << std::setw(16) << spread(bits) << std::setw(10) << std::fixed << std::setprecision(2)
+      << (perTap.empty() ? 0.0 : perTap[(perTap.size() - 1) / 2]) << std::setw(14) << spread(misleading) << run.rounds
+      << " rounds, " << std::setprecision(1) << run.seconds << " s" << std::endl;
+}
+
+// The prints of the level files in `dir` outside the difficulties about to be made.
+Taken takenOutside(const fs::path& dir, const std::vector<std::size_t>& chosen) {
+  Taken taken;
+  if (!fs::is_directory(dir)) return taken;
+  for (const LevelFile& f : findLevels(dir).files) {
+    bool remade = false;
+    for (const std::size_t i : chosen) remade = remade || levelPlan()[i].name == f.difficulty;
+    if (remade) continue;
+    try {
+      const LevelMeasures m = measureLevel(rules::readLevel(readFile(f.path)), rules::SearchLimits{}.maxStates, false);
+      if (m.measured) taken.add(m);
+    } catch (const std::exception&) {
+      // A file that does not load holds no puzzle to keep apart from.
+    }
+  }
+  return taken;
 }
 
 }  // namespace
@@ -158,11 +265,13 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
   if (chosen.empty()) throw UsageError("unknown difficulty \"" + options.difficulty + "\"");
   const int threads = options.jobs > 0 ? options.jobs : defaultThreads();
 
+  Taken taken = takenOutside(dir, chosen);
   out << std::left << std::setw(14) << "difficulty" << std::setw(6) << "files" << std::setw(16) << "optimal taps"
-      << std::setw(22) << "reachable states" << std::setw(16) << "dead ends (%)" << "(min / median / max)" << std::endl;
+      << std::setw(16) << "choice bits" << std::setw(10) << "bits/tap" << std::setw(14) << "misleading"
+      << "(min / median / max)" << std::endl;
   for (const std::size_t i : chosen) {
     const DifficultyPlan& plan = levelPlan()[i];
-    const DifficultyRun run = generateDifficulty(plan, i, options.seed, options.count, threads);
+    const DifficultyRun run = generateDifficulty(plan, i, options.seed, options.count, threads, taken);
     writeDifficulty(dir, plan, run, options.seed);
     report(out, plan, run);
   }

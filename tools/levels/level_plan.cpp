@@ -12,38 +12,71 @@ namespace {
 
 constexpr Ideas kAll = kPushBlock | kBlockedPusher | kRetract | kPushPusher;
 
-// A stage of a later difficulty: every idea allowed, boards growing with the depth wanted.
-Stage deep(int count, int fewest, int most, BoardShape shape, std::size_t stateLimit) {
-  return Stage{"", count, fewest, most, shape, 0, kAll, stateLimit, true};
+// A stage of a later difficulty: every idea allowed, boards growing with the depth wanted, and
+// decisions measuring within the bands given.
+Stage deep(int count, int fewest, int most, BoardShape shape, std::size_t stateLimit, Band bits, Band perTap,
+           int fewestMisleading = 0) {
+  Stage s;
+  s.count = count;
+  s.fewestTaps = fewest;
+  s.mostTaps = most;
+  s.shape = shape;
+  s.allowed = kAll;
+  s.stateLimit = stateLimit;
+  s.choiceBits = bits;
+  s.bitsPerTap = perTap;
+  s.fewestMisleading = fewestMisleading;
+  return s;
+}
+
+// A "Beginner" stage: decoys may stay (a lesson is about the solution's ideas), and the undo
+// retraction that a lesson on retracting teaches is allowed.
+Stage lesson(std::string_view name, int count, int fewest, int most, BoardShape shape, Ideas required, Ideas allowed,
+             std::size_t stateLimit) {
+  Stage s;
+  s.lesson = name;
+  s.count = count;
+  s.fewestTaps = fewest;
+  s.mostTaps = most;
+  s.shape = shape;
+  s.required = required;
+  s.allowed = allowed;
+  s.stateLimit = stateLimit;
+  s.everyPieceMatters = false;
+  s.keepDecoys = true;
+  s.choiceBits = {0, 4.5};
+  s.mostUndoShare = 1;
+  return s;
 }
 
 std::vector<DifficultyPlan> makePlan() {
   const BoardShape small{{0, 4}, {1, 2}, {2, 3}};
   const BoardShape medium{{0, 5}, {1, 3}, {2, 5}};
-  const BoardShape large{{0, 6}, {1, 3}, {2, 6}};
-  const BoardShape larger{{0, 6}, {1, 4}, {3, 7}};
+  const BoardShape large{{0, 6}, {1, 3}, {3, 6}};
+  const BoardShape larger{{0, 6}, {1, 4}, {4, 7}};
   std::vector<DifficultyPlan> plan{
       {"Beginner",
        {
-           {"one pusher pushes one block", 12, 1, 1, {{0, 2}, {1, 1}, {1, 1}}, kPushBlock, kPushBlock, 1'000},
-           {"one block, pushed twice", 18, 2, 2, {{0, 3}, {1, 1}, {2, 2}}, kPushBlock, kPushBlock, 2'000},
-           {"a blocked pusher", 25, 2, 3, {{0, 3}, {1, 2}, {2, 4}}, kBlockedPusher, kPushBlock | kBlockedPusher, 2'000},
-           {"retracting an arm to free a cell", 25, 3, 3, {{0, 3}, {1, 2}, {2, 3}}, kRetract,
-            kPushBlock | kBlockedPusher | kRetract, 2'000},
-           {"pushing a pusher", 25, 2, 3, {{0, 3}, {1, 2}, {2, 3}}, kPushPusher, kAll, 2'000},
-           {"all the ideas together", 45, 3, 3, {{0, 4}, {1, 2}, {2, 3}}, 0, kAll, 3'000},
+           lesson("one pusher pushes one block", 1, 1, 1, {{0, 2}, {1, 1}, {1, 1}}, kPushBlock, kPushBlock, 1'000),
+           lesson("one block, the pusher to push it", 11, 1, 1, {{0, 2}, {1, 1}, {2, 3}}, kPushBlock, kPushBlock, 1'000),
+           lesson("one block, pushed twice", 18, 2, 2, {{0, 3}, {1, 1}, {2, 3}}, kPushBlock, kPushBlock, 2'000),
+           lesson("a blocked pusher", 25, 2, 3, {{0, 3}, {1, 2}, {2, 4}}, kBlockedPusher, kPushBlock | kBlockedPusher, 2'000),
+           lesson("retracting an arm to free a cell", 25, 3, 3, {{0, 3}, {1, 2}, {2, 4}}, kRetract,
+                  kPushBlock | kBlockedPusher | kRetract, 2'000),
+           lesson("pushing a pusher", 25, 2, 3, {{0, 3}, {1, 2}, {2, 4}}, kPushPusher, kAll, 2'000),
+           lesson("all the ideas together", 45, 3, 3, {{0, 4}, {1, 2}, {2, 4}}, 0, kAll, 3'000),
        }},
-      {"Practice", {deep(75, 4, 5, small, 4'000)}},
-      {"Amateur", {deep(900, 6, 7, small, 6'000)}},
-      {"Average", {deep(900, 8, 9, medium, 8'000)}},
-      {"Experienced", {deep(900, 10, 11, medium, 12'000)}},
-      {"Expert", {deep(900, 12, 13, medium, 16'000)}},
-      {"Extreme", {deep(375, 14, 15, large, 20'000)}},
-      {"Genius", {deep(750, 16, 17, large, 25'000)}},
-      {"Impossible", {deep(225, 18, 19, large, 30'000)}},
-      {"Professional", {deep(900, 20, 21, large, 35'000)}},
-      {"Skilled", {deep(900, 22, 23, larger, 40'000)}},
-      {"Ultimate", {deep(225, 24, 28, larger, 60'000)}},
+      {"Practice", {deep(75, 4, 5, small, 4'000, {4.5, 7}, {})}},
+      {"Amateur", {deep(900, 6, 7, small, 6'000, {7, 10}, {})}},
+      {"Average", {deep(900, 8, 9, medium, 8'000, {10, 13.5}, {1.25, 1.50})}},
+      {"Experienced", {deep(900, 10, 11, medium, 10'000, {13.5, 17}, {1.30, 1.54})}},
+      {"Expert", {deep(900, 12, 13, medium, 12'000, {17, 20.5}, {1.35, 1.57})}},
+      {"Extreme", {deep(375, 14, 15, large, 15'000, {20.5, 24}, {1.40, 1.60})}},
+      {"Genius", {deep(750, 16, 17, large, 18'000, {24, 30}, {1.55, 1.85})}},
+      {"Impossible", {deep(225, 18, 19, large, 20'000, {30, 34.5}, {1.60, 1.90}, 2)}},
+      {"Professional", {deep(900, 20, 21, large, 22'000, {34.5, 39}, {1.65, 2.0}, 3)}},
+      {"Skilled", {deep(900, 22, 23, larger, 25'000, {39, 44.5}, {1.70, 2.1}, 3)}},
+      {"Ultimate", {deep(225, 24, 28, larger, 30'000, {44.5, 100}, {1.85, 3}, 5)}},
   };
   // The plan must match the difficulty table name for name and count for count.
   if (plan.size() != board::kDifficulties.size()) throw std::logic_error("the level plan misses a difficulty");
@@ -88,6 +121,7 @@ SearchSpec searchSpecOf(const Stage& stage, int optimal) {
   spec.required = stage.required;
   spec.allowed = stage.allowed;
   spec.everyPieceMatters = stage.everyPieceMatters;
+  spec.keepDecoys = stage.keepDecoys;
   return spec;
 }
 

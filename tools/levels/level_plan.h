@@ -12,6 +12,13 @@
 
 namespace levels {
 
+// Values v with min <= v < max.
+struct Band {
+  double min = 0;
+  double max = 1e9;
+  bool holds(double v) const { return v >= min && v < max; }
+};
+
 struct Stage {
   std::string_view lesson;  // what the stage is about, for the report
   int count = 0;            // puzzles in the stage
@@ -22,6 +29,14 @@ struct Stage {
   Ideas allowed = 0xFF;
   std::size_t stateLimit = 10'000;
   bool everyPieceMatters = true;  // refuse puzzles with a pusher or block that does not matter
+  bool keepDecoys = false;        // leave pushers and blocks that do not matter on the board
+  // What a puzzle's decisions must measure to be taken (see puzzle_measures.h). The choice-bit
+  // bands of the difficulties do not overlap and rise along the table, so no difficulty's
+  // hardest puzzles are harder to guess than the next one's easiest.
+  Band choiceBits;
+  Band bitsPerTap;
+  int fewestMisleading = 0;       // misleading steps along the stored solution
+  double mostUndoShare = 0.15;    // undo retractions per optimal tap
 };
 
 struct DifficultyPlan {

@@ -142,7 +142,7 @@ Graded grade(const Board& puzzle, const SearchSpec& spec) {
 std::optional<FoundPuzzle> cutDown(Board puzzle, const SearchSpec& spec) {
   Graded g = grade(puzzle, spec);
   if (!g.ok) return std::nullopt;
-  for (bool changed = true; changed;) {
+  for (bool changed = !spec.keepDecoys; changed;) {
     changed = false;
     for (int i = 0; i < rules::kCellCount; ++i) {
       const Content c = rules::contentOf(puzzle.code(i));
@@ -167,8 +167,9 @@ std::optional<FoundPuzzle> cutDown(Board puzzle, const SearchSpec& spec) {
 }
 
 std::optional<FoundPuzzle> extract(const Board& board, const Arrangements& space, const SearchSpec& spec) {
-  for (const std::uint64_t targets : goalsOfOptimum(space, spec.optimum, 4))
-    if (auto found = cutDown(withTargets(board, targets), spec)) return found;
+  for (const std::uint64_t targets : goalsOfOptimum(space, spec.optimum, 8))
+    if (auto found = cutDown(withTargets(board, targets), spec))
+      if (!spec.accept || spec.accept(*found)) return found;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct BoardShape {
   PieceRange pushers{1, 1};
 };
 
+struct FoundPuzzle;
+
 struct SearchSpec {
   BoardShape shape;
   int optimum = 1;                 // the optimal tap count wanted
@@ -36,6 +39,9 @@ struct SearchSpec {
   int evaluations = 4000;          // boards explored before the search gives up
   int patience = 60;               // boards explored without a deeper goal before a restart
   bool everyPieceMatters = true;   // refuse a puzzle with a pusher or block that does not matter
+  bool keepDecoys = false;         // leave pushers and blocks that do not matter on the board
+  // Called on each puzzle found, which it may change; the search goes on unless it returns true.
+  std::function<bool(FoundPuzzle&)> accept;
 };
 
 struct FoundPuzzle {
@@ -46,8 +52,9 @@ struct FoundPuzzle {
 
 // Deterministic for a given spec and seed. The puzzle found has the wanted optimum, no target
 // covered at load, at most `stateLimit` reachable states, and an optimal solution within the
-// allowed ideas. Pieces that do not matter are taken off where the ideas allow it; with
-// `everyPieceMatters` a puzzle that keeps one is refused.
+// allowed ideas. Pieces that do not matter are taken off where the ideas allow it (unless
+// `keepDecoys`); with `everyPieceMatters` a puzzle that keeps one is refused. The climb goes on
+// past puzzles that `accept` refuses.
 std::optional<FoundPuzzle> searchPuzzle(const SearchSpec& spec, std::uint64_t seed);
 
 }  // namespace levels

@@ -89,4 +89,15 @@ WallCheck findIdleWall(const rules::Board& puzzle, int optimal, double choiceBit
   return check;
 }
 
+std::optional<rules::Board> withoutIdleWalls(rules::Board puzzle, int optimal, std::size_t stateLimit) {
+  for (;;) {
+    const PlayGraph graph(puzzle, stateLimit);
+    if (graph.limitReached()) return std::nullopt;
+    const WallCheck check = findIdleWall(puzzle, optimal, choiceBits(graph, optimal), graph.reachedCells(), stateLimit);
+    if (check.limitReached) return std::nullopt;
+    if (!check.idle) return puzzle;
+    puzzle = withoutPiece(puzzle, *check.idle);
+  }
+}
+
 }  // namespace levels

@@ -42,6 +42,10 @@ inline constexpr double kTrapWallBits = 0.5;
 WallCheck findIdleWall(const rules::Board& puzzle, int optimal, double choiceBits, std::uint64_t reached,
                        std::size_t stateLimit);
 
+// The puzzle with every wall that does not matter taken off, one at a time (trap walls stay);
+// nullopt when a search hits the limit.
+std::optional<rules::Board> withoutIdleWalls(rules::Board puzzle, int optimal, std::size_t stateLimit);
+
 // Walls beside no cell of `reached`: nothing ever meets them.
 int untouchedWalls(const rules::Board& puzzle, std::uint64_t reached);
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <iomanip>
+#include <fstream>
 #include <map>
 
 #include "mechanics/rules/level_text.h"
@@ -60,7 +61,7 @@ Measured measure(const LevelFile& file, std::size_t limit) {
 }  // namespace
 
 int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Options options = parseOptions(args, {"--limit", "--jobs"});
+  const Options options = parseOptions(args, {"--limit", "--jobs", "--table"});
   const auto start = std::chrono::steady_clock::now();
   const FolderRun<Measured> run =
       runOverFolder<Measured>("stats", options, [&](const LevelFile& file) { return measure(file, options.limit); });
@@ -116,6 +117,20 @@ int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (std::size_t i = 0; i < results.size(); ++i)
     files.push_back({set.files[i].difficulty, set.files[i].number, results[i].loaded ? &results[i].decisions : nullptr});
   printMeasureTable(out, files, findRepeats(files));
+  if (!options.table.empty()) {
+    std::ofstream table(options.table);
+    table << "difficulty\tnumber\toptimal\tstates\tchoice bits\tbits per tap\tmisleading\tdead-end taps\tundo\twalls\t"
+             "idle walls\ttrap walls\tshape\n";
+    for (const MeasuredFile& f : files) {
+      if (!f.measures || !f.measures->measured) continue;
+      const LevelMeasures& m = *f.measures;
+      table << f.difficulty << '\t' << f.number << '\t' << m.optimum << '\t' << m.states << '\t' << m.choiceBits << '\t'
+            << m.bitsPerTap << '\t' << m.walk.misleadingSteps << '\t' << m.walk.deadEndTaps << '\t'
+            << m.walk.undoRetractions << '\t' << m.walls << '\t' << m.idleWalls << '\t' << m.trapWalls << '\t'
+            << m.walk.shape << '\n';
+    }
+    if (!table) throw std::runtime_error("cannot write " + options.table);
+  }
   out << std::fixed << std::setprecision(2)
       << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
   return kExitOk;

@@ -1,6 +1,9 @@
 // pushers-levels verify [DIR]: every level file of a folder loads cleanly, is not won at load,
 // has its optimal tap count as its budget and stores a valid optimal solution; from "Amateur" on
-// every pusher and block matters; and no two puzzles are the same, mirror images included.
+// every pusher and block matters; every wall matters (or is a trap wall, see relevance.h); and no
+// two puzzles are the same: the same board mirrored, the same play graph, or the same board once
+// the cells that nothing reaches are walls, in any rotation or mirror. Prints the decision
+// measures per difficulty beside the goals of the level set.
 #include <array>
 #include <chrono>
 #include <iomanip>
@@ -14,6 +17,7 @@
 #include "mechanics/rules/solver.h"
 #include "tools/levels/commands.h"
 #include "tools/levels/folder_run.h"
+#include "tools/levels/level_measures.h"
 #include "tools/levels/puzzle_identity.h"
 #include "tools/levels/relevance.h"
 #include "tools/levels/summary.h"
@@ -36,7 +40,10 @@ enum class Failure {
   SolutionDoesNotWin,
   SolutionNotOptimal,
   PieceDoesNotMatter,
+  WallDoesNotMatter,
   SamePuzzle,
+  SamePlayGraph,
+  SameBoard,
   Count
 };
 
@@ -54,7 +61,10 @@ constexpr std::array<const char*, static_cast<int>(Failure::Count)> kFailureName
     "stored solution does not win",
     "stored solution is not optimal",
     "a pusher or block that does not matter (from \"Amateur\" on)",
+    "a wall that does not matter and makes no trap",
     "the same puzzle as another, mirror images included",
+    "the same play graph as another",
+    "the same board as another once the cells nothing reaches are walls",
 };
 
 // From this difficulty on (in the table's order) every pusher and block must matter.
@@ -71,6 +81,7 @@ struct Checked {
   std::string detail;
   int optimal = -1;
   std::optional<PuzzleIdentity> identity;  // set once the file loads
+  LevelMeasures measures;                  // set once the file is proven
 };
 
 // Plays the stored taps: each must move something, and only the last may win. Returns "" or
@@ -148,6 +159,12 @@ Checked check(const LevelFile& file, std::size_t limit) {
     if (pieces.limitReached)
       return fail(Failure::LimitReached, "taking a piece off opens the board past the limit");
   }
+  c.measures = measureLevel(level, limit, true);
+  if (!c.measures.measured) return fail(Failure::LimitReached, "the play graph exceeds the limit");
+  if (c.measures.idleWall)
+    return fail(Failure::WallDoesNotMatter, "without the wall at " + rules::tapText({*c.measures.idleWall}) +
+                                                " the optimum stays " + std::to_string(c.optimal));
+  if (c.measures.wallLimitReached) return fail(Failure::LimitReached, "taking a wall off opens the board past the limit");
   return c;
 }
 
@@ -171,9 +188,24 @@ int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   }
 
+  std::vector<MeasuredFile> measured;
+  for (std::size_t i = 0; i < set.files.size(); ++i)
+    measured.push_back({set.files[i].difficulty, set.files[i].number, &results[i].measures});
+  const Repeats repeats = findRepeats(measured);
+  const auto markRepeats = [&](const std::vector<std::pair<std::size_t, std::size_t>>& found, Failure f) {
+    for (const auto& [i, earlier] : found)
+      if (results[i].failure == Failure::None) {
+        results[i].failure = f;
+        results[i].detail = "as " + set.files[earlier].path.string();
+      }
+  };
+  markRepeats(repeats.sameGraph, Failure::SamePlayGraph);
+  markRepeats(repeats.sameBoard, Failure::SameBoard);
+
   DifficultySummary summary;
   for (std::size_t i = 0; i < set.files.size(); ++i) summary.add(set.files[i].difficulty, results[i].optimal);
   summary.print(out);
+  printMeasureTable(out, measured, repeats);
 
   bool failed = !set.problems.empty();
   if (!set.problems.empty()) {

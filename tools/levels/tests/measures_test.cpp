@@ -1,0 +1,125 @@
+// The decision measures on small boards whose play graphs can be worked out by hand: the random
+// player's chance, misleading steps, undo retractions, solution shapes, repeats under moves,
+// rotations and mirrors, and which walls matter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "mechanics/rules/picture.h"
+#include "mechanics/rules/rules.h"
+#include "mechanics/rules/solver.h"
+#include "tools/levels/play_graph.h"
+#include "tools/levels/puzzle_measures.h"
+#include "tools/levels/relevance.h"
+
+namespace levels {
+namespace {
+
+using rules::parsePicture;
+
+constexpr std::size_t kLimit = 100'000;
+
+// One tap wins; the pusher in the corner only stretches its arm up the free column.
+constexpr const char* kDecoy = R"(> T .o @ . .
+                                  . . . . . ^)";
+// Push the right block out of the way, pull the arm back, then push the left block home.
+constexpr const char* kRetract = R"(> T . . T .o
+                                    . . . . ^ .)";
+
+TEST(PlayGraph, HoldsTheReachableStatesWithWonOnesTerminalAndDistancesToTheWin) {
+  for (const char* picture : {kDecoy, kRetract}) {
+    const rules::Board board = parsePicture(picture);
+    const PlayGraph graph(board, kLimit);
+    ASSERT_FALSE(graph.limitReached());
+    EXPECT_EQ(graph.optimum(), static_cast<int>(rules::solve(board).taps.size())) << picture;
+    for (std::size_t s = 0; s < graph.size(); ++s) {
+      if (graph.won(s)) {
+        EXPECT_EQ(graph.outDegree(s), 0) << "a won state has taps out";
+      }
+      for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) {
+        EXPECT_LE(graph.depth(e->to), graph.depth(s) + 1);
+        if (graph.distance(s) != PlayGraph::kFar) {
+          EXPECT_GE(graph.distance(e->to), graph.distance(s) - 1);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(PlayGraph(parsePicture(kRetract), 3).limitReached());
+}
+
+TEST(ChoiceBits, IsTheExactChanceOfARandomPlayerWinningWithinTheBudget) {
+  const PlayGraph graph(parsePicture(kDecoy), kLimit);
+  // One tap of two wins at once; with three taps the decoy can be undone or followed by the win.
+  EXPECT_DOUBLE_EQ(choiceBits(graph, 1), 1.0);
+  EXPECT_NEAR(choiceBits(graph, 3), -std::log2(0.5 + 0.5 * (0.5 * 0.5 + 0.5)), 1e-12);
+  EXPECT_DOUBLE_EQ(choiceBits(PlayGraph(parsePicture(". > T .o @ ."), kLimit), 1), 0.0) << "no choice, no bits";
+  EXPECT_TRUE(std::isinf(choiceBits(graph, 0)));
+}
+
+TEST(SolutionWalk, CountsMisleadingStepsUndoRetractionsAndLettersThePushers) {
+  const PlayGraph graph(parsePicture(kRetract), kLimit);
+  const SolutionWalk walk = walkSolution(graph, rules::parseTaps("4,0 4,0 0,1"));
+  ASSERT_TRUE(walk.valid);
+  EXPECT_EQ(walk.shape, "A+b A- B+b");
+  EXPECT_EQ(walk.undoRetractions, 1);
+  // Greedy pushes the left block towards the target at once, twice in vain; the third step's
+  // greedy tap wins.
+  EXPECT_EQ(walk.misleadingSteps, 2);
+  EXPECT_FALSE(walkSolution(graph, rules::parseTaps("4,0 4,0")).valid) << "does not win";
+  EXPECT_FALSE(walkSolution(graph, rules::parseTaps("3,3 4,0 4,0 0,1")).valid) << "a tap that moves nothing";
+
+  const std::vector<rules::Tap> tidiest = tidiestSolution(graph);
+  EXPECT_EQ(rules::tapsText(tidiest), "4,0 4,0 0,1");
+}
+
+TEST(SolutionWalk, MarksWhatEachTapShoves) {
+  // The pusher below shoves the right-facing one up into the row of the block; that one wins.
+  const PlayGraph graph(parsePicture("@ . . . . .\n. . T .o @ .\n> . . . . .\n^ . . . . ."), kLimit);
+  const SolutionWalk walk = walkSolution(graph, rules::parseTaps("0,0 0,2"));
+  ASSERT_TRUE(walk.valid);
+  EXPECT_EQ(walk.shape, "A+p B+b");
+  EXPECT_EQ(walk.undoRetractions, 0);
+}
+
+TEST(Repeats, AMovedRotatedOrMirroredPuzzleIsTheSameAndAnotherIsNot) {
+  const PlayGraph row(parsePicture(". > T .o @ .\n. . . . . ."), kLimit);
+  const PlayGraph moved(parsePicture(". . . . . .\n. . . . . .\n> T .o @ . .\n@ . . . . ."), kLimit);
+  const PlayGraph turned(parsePicture(". . . . . .\n. . . @ . .\n. . . .o . .\n. . . T . .\n. . . ^ . .\n. . . . . ."), kLimit);
+  const PlayGraph other(parsePicture(kRetract), kLimit);
+  EXPECT_EQ(boardPrint(moved), boardPrint(row));
+  EXPECT_EQ(boardPrint(turned), boardPrint(row)) << boardPrint(turned) << " against " << boardPrint(row);
+  EXPECT_EQ(playGraphPrint(moved), playGraphPrint(row));
+  EXPECT_EQ(playGraphPrint(turned), playGraphPrint(row));
+  EXPECT_NE(boardPrint(other), boardPrint(row));
+  EXPECT_NE(playGraphPrint(other), playGraphPrint(row));
+  EXPECT_NE(playGraphPrint(PlayGraph(parsePicture(kDecoy), kLimit)), playGraphPrint(row));
+}
+
+TEST(WallRelevance, AWallMattersWhenTheOptimumNeedsItAndOtherWallsAreNamed) {
+  struct Case {
+    const char* name;
+    const char* board;
+    std::optional<rules::Cell> idle;
+  };
+  const Case cases[] = {
+      {"the stop of the block matters", ". > T .o @ .", std::nullopt},
+      {"a wall that nothing meets", ". > T .o @ .\n. . . . . .\n@ . . . . .", rules::Cell{0, 0}},
+      {"a wall beside the pusher that changes nothing", ". > T .o @ .\n. @ . . . .", rules::Cell{1, 0}},
+  };
+  for (const Case& c : cases) {
+    const rules::Board board = parsePicture(c.board);
+    const PlayGraph graph(board, kLimit);
+    const WallCheck check = findIdleWall(board, graph.optimum(), choiceBits(graph, graph.optimum()),
+                                         graph.reachedCells(), kLimit);
+    EXPECT_EQ(check.idle, c.idle) << c.name;
+    EXPECT_EQ(check.trapWalls, 0) << c.name;
+    const std::optional<rules::Board> pruned = withoutIdleWalls(board, graph.optimum(), kLimit);
+    ASSERT_TRUE(pruned) << c.name;
+    int walls = 0;
+    for (int i = 0; i < rules::kCellCount; ++i) walls += rules::contentOf(pruned->code(i)) == rules::Content::Wall;
+    EXPECT_EQ(walls, 1) << c.name << ": only the stop of the block stays";
+  }
+}
+
+}  // namespace
+}  // namespace levels
