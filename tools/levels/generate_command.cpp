@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -53,14 +54,22 @@ struct Made {
 // The relevance of each piece and wall is proven within this many times the stage's state limit.
 constexpr std::size_t kProofLimitFactor = 4;
 
-// The prints of the puzzles taken so far, over the whole set.
+// The prints of the puzzles taken so far, over the whole set, and the solution shapes taken in the
+// difficulty being made, each at most `shapeLimit` times (0: no limit).
 struct Taken {
   std::unordered_set<std::uint64_t> graphs;
   std::unordered_set<std::string> boards;
-  bool has(const LevelMeasures& m) const { return graphs.count(m.graphPrint) || boards.count(m.boardPrint); }
+  std::map<std::string, int> shapes;
+  int shapeLimit = 0;
+  bool has(const LevelMeasures& m) const {
+    if (graphs.count(m.graphPrint) || boards.count(m.boardPrint)) return true;
+    const auto shape = shapes.find(m.walk.shape);
+    return shapeLimit > 0 && shape != shapes.end() && shape->second >= shapeLimit;
+  }
   void add(const LevelMeasures& m) {
     graphs.insert(m.graphPrint);
     boards.insert(m.boardPrint);
+    ++shapes[m.walk.shape];
   }
 };
 
@@ -153,6 +162,9 @@ DifficultyRun generateDifficulty(const DifficultyPlan& plan, std::size_t planInd
   const std::vector<Slot> slots = slotsOf(plan, count);
   std::vector<std::optional<Made>> filled(slots.size());
   std::size_t filledCount = 0;
+  // Twice per set of 75 at most, so that the shapes can be spread over the sets.
+  taken.shapes.clear();
+  taken.shapeLimit = planIndex == 0 ? 0 : 2 * static_cast<int>((slots.size() + 74) / 75);
   ProgressBar bar("generate " + std::string(plan.name), slots.size(), stderr, isTerminal(stderr));
   DifficultyRun run;
   constexpr int kMaxRounds = 200;
@@ -166,6 +178,9 @@ DifficultyRun generateDifficulty(const DifficultyPlan& plan, std::size_t planInd
     // Few open slots get several searches each, so that the last rounds still use the cores; the
     // number depends on the open slots only, never on the threads.
     const int attempts = std::clamp(64 / static_cast<int>(open.size()), 1, 16);
+    if (!isTerminal(stderr))  // a log of a long run: the bar is not drawn there
+      std::fprintf(stderr, "%s: round %d, %zu of %zu still to find\n", std::string(plan.name).c_str(), run.rounds + 1,
+                   open.size(), slots.size());
     std::vector<Made> results(open.size() * static_cast<std::size_t>(attempts));
     forEachParallel(
         results.size(), threads,

@@ -74,6 +74,46 @@ Repeats findRepeats(const std::vector<MeasuredFile>& files) {
   return r;
 }
 
+std::vector<std::string> orderProblems(const std::vector<MeasuredFile>& files) {
+  std::vector<std::string> problems;
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<const MeasuredFile*>> byDifficulty;
+  for (const MeasuredFile& f : files) {
+    if (byDifficulty.find(f.difficulty) == byDifficulty.end()) order.push_back(f.difficulty);
+    byDifficulty[f.difficulty].push_back(&f);
+  }
+  const auto measured = [](const MeasuredFile* f) { return f->measures && f->measures->measured; };
+  for (const std::string& d : order) {
+    if (d == board::kDifficulties.front().name) continue;  // ordered lesson by lesson
+    const std::vector<const MeasuredFile*>& fs = byDifficulty[d];
+    for (std::size_t i = 1; i < fs.size(); ++i)
+      if (i % kSetSize != 0 && measured(fs[i]) && measured(fs[i - 1]) &&
+          fs[i]->measures->difficulty() < fs[i - 1]->measures->difficulty())
+        problems.push_back(d + " " + std::to_string(fs[i]->number) + " is easier than " + std::to_string(fs[i - 1]->number) +
+                           " (decision difficulty " + fixed(fs[i]->measures->difficulty()) + " after " +
+                           fixed(fs[i - 1]->measures->difficulty()) + ")");
+  }
+  const auto bitsMedian = [&](const std::vector<const MeasuredFile*>& fs, std::size_t from, std::size_t to) {
+    std::vector<double> v;
+    for (std::size_t i = from; i < to; ++i)
+      if (measured(fs[i])) v.push_back(fs[i]->measures->choiceBits);
+    return median(v);
+  };
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    const std::vector<const MeasuredFile*>& a = byDifficulty[order[i]];
+    const std::vector<const MeasuredFile*>& b = byDifficulty[order[i + 1]];
+    const bool complete = static_cast<int>(a.size()) == board::puzzleCount(order[i]) &&
+                          static_cast<int>(b.size()) == board::puzzleCount(order[i + 1]);
+    if (!complete || a.size() < kSetSize || b.size() < kSetSize) continue;
+    const double last = bitsMedian(a, a.size() - kSetSize, a.size());
+    const double first = bitsMedian(b, 0, kSetSize);
+    if (!(last < first))
+      problems.push_back("median choice bits of " + order[i] + "'s last 75 (" + fixed(last) + ") not below " +
+                         order[i + 1] + "'s first 75 (" + fixed(first) + ")");
+  }
+  return problems;
+}
+
 int mostShapeRepeats(const std::vector<const LevelMeasures*>& difficulty) {
   int most = 0;
   for (std::size_t first = 0; first < difficulty.size(); first += kSetSize) {

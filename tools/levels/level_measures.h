@@ -55,6 +55,11 @@ Repeats findRepeats(const std::vector<MeasuredFile>& files);
 // goals. Returns true when every goal is met.
 bool printMeasureTable(std::ostream& out, const std::vector<MeasuredFile>& files, const Repeats& repeats);
 
+// What breaks the order of the set: from "Practice" on, a puzzle easier than the one before it in
+// its set of 75 (by decision difficulty); and, between two complete neighbouring difficulties,
+// median choice bits of the first one's last 75 not below those of the next one's first 75.
+std::vector<std::string> orderProblems(const std::vector<MeasuredFile>& files);
+
 // The most times one solution shape occurs in a set of 75 of the difficulty (from "Practice" on).
 int mostShapeRepeats(const std::vector<const LevelMeasures*>& difficulty);
 

@@ -50,7 +50,7 @@ Stage lesson(std::string_view name, int count, int fewest, int most, BoardShape 
 }
 
 std::vector<DifficultyPlan> makePlan() {
-  const BoardShape small{{0, 4}, {1, 2}, {2, 3}};
+  const BoardShape small{{0, 4}, {1, 3}, {2, 4}};
   const BoardShape medium{{0, 5}, {1, 3}, {2, 5}};
   const BoardShape large{{0, 6}, {1, 3}, {3, 6}};
   const BoardShape larger{{0, 6}, {1, 4}, {4, 7}};
@@ -68,15 +68,15 @@ std::vector<DifficultyPlan> makePlan() {
        }},
       {"Practice", {deep(75, 4, 5, small, 4'000, {4.5, 7}, {})}},
       {"Amateur", {deep(900, 6, 7, small, 6'000, {7, 10}, {})}},
-      {"Average", {deep(900, 8, 9, medium, 8'000, {10, 13.5}, {1.25, 1.50})}},
-      {"Experienced", {deep(900, 10, 11, medium, 10'000, {13.5, 17}, {1.30, 1.54})}},
-      {"Expert", {deep(900, 12, 13, medium, 12'000, {17, 20.5}, {1.35, 1.57})}},
-      {"Extreme", {deep(375, 14, 15, large, 15'000, {20.5, 24}, {1.40, 1.60})}},
-      {"Genius", {deep(750, 16, 17, large, 18'000, {24, 30}, {1.55, 1.85})}},
-      {"Impossible", {deep(225, 18, 19, large, 20'000, {30, 34.5}, {1.60, 1.90}, 2)}},
-      {"Professional", {deep(900, 20, 21, large, 22'000, {34.5, 39}, {1.65, 2.0}, 3)}},
-      {"Skilled", {deep(900, 22, 23, larger, 25'000, {39, 44.5}, {1.70, 2.1}, 3)}},
-      {"Ultimate", {deep(225, 24, 28, larger, 30'000, {44.5, 100}, {1.85, 3}, 5)}},
+      {"Average", {deep(900, 8, 9, medium, 8'000, {10, 13.5}, {0, 1.55})}},
+      {"Experienced", {deep(900, 10, 11, medium, 10'000, {13.5, 17}, {0, 1.60})}},
+      {"Expert", {deep(900, 12, 13, medium, 12'000, {17, 20.5}, {0, 1.64})}},
+      {"Extreme", {deep(375, 14, 15, large, 15'000, {20.5, 24}, {0, 1.68})}},
+      {"Genius", {deep(750, 16, 17, large, 18'000, {24, 30}, {1.50, 9})}},
+      {"Impossible", {deep(225, 18, 19, large, 20'000, {30, 34.5}, {1.55, 9})}},
+      {"Professional", {deep(900, 20, 21, large, 22'000, {34.5, 39}, {1.60, 9})}},
+      {"Skilled", {deep(900, 22, 23, larger, 25'000, {39, 44.5}, {1.65, 9})}},
+      {"Ultimate", {deep(225, 24, 28, larger, 30'000, {44.5, 100}, {1.80, 9}, 3)}},
   };
   // The plan must match the difficulty table name for name and count for count.
   if (plan.size() != board::kDifficulties.size()) throw std::logic_error("the level plan misses a difficulty");

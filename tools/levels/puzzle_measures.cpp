@@ -88,7 +88,8 @@ double choiceBits(const PlayGraph& graph, int budget) {
     }
     std::swap(chance, next);
   }
-  return chance[0] > 0 ? -std::log2(chance[0]) : std::numeric_limits<double>::infinity();
+  if (chance[0] <= 0) return std::numeric_limits<double>::infinity();
+  return chance[0] >= 1 ? 0.0 : -std::log2(chance[0]);
 }
 
 SolutionWalk walkSolution(const PlayGraph& graph, const std::vector<rules::Tap>& taps) {

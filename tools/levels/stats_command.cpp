@@ -30,6 +30,7 @@ struct Measured {
   long long deadEndPercent = 0;
   std::array<long long, 4> pieces{};  // walls, blocks, pushers, targets
   LevelMeasures decisions;
+  int tidiestUndos = -1;  // undo retractions of the tidiest optimal solution
 };
 
 Measured measure(const LevelFile& file, std::size_t limit) {
@@ -54,7 +55,11 @@ Measured measure(const LevelFile& file, std::size_t limit) {
   m.states = static_cast<long long>(space.states);
   m.deadEndPercent = std::llround(100 * space.deadEndShare());
   m.limitReached = space.limitReached;
-  if (!m.limitReached) m.decisions = measureLevel(level, limit, true);
+  if (!m.limitReached) {
+    m.decisions = measureLevel(level, limit, true);
+    const PlayGraph graph(level.board, limit);
+    m.tidiestUndos = walkSolution(graph, tidiestSolution(graph)).undoRetractions;
+  }
   return m;
 }
 
@@ -120,14 +125,15 @@ int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!options.table.empty()) {
     std::ofstream table(options.table);
     table << "difficulty\tnumber\toptimal\tstates\tchoice bits\tbits per tap\tmisleading\tdead-end taps\tundo\twalls\t"
-             "idle walls\ttrap walls\tshape\n";
-    for (const MeasuredFile& f : files) {
+             "idle walls\ttrap walls\ttidiest undo\tshape\n";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const MeasuredFile& f = files[i];
       if (!f.measures || !f.measures->measured) continue;
       const LevelMeasures& m = *f.measures;
       table << f.difficulty << '\t' << f.number << '\t' << m.optimum << '\t' << m.states << '\t' << m.choiceBits << '\t'
             << m.bitsPerTap << '\t' << m.walk.misleadingSteps << '\t' << m.walk.deadEndTaps << '\t'
             << m.walk.undoRetractions << '\t' << m.walls << '\t' << m.idleWalls << '\t' << m.trapWalls << '\t'
-            << m.walk.shape << '\n';
+            << results[i].tidiestUndos << '\t' << m.walk.shape << '\n';
     }
     if (!table) throw std::runtime_error("cannot write " + options.table);
   }

@@ -207,7 +207,12 @@ int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
   summary.print(out);
   printMeasureTable(out, measured, repeats);
 
-  bool failed = !set.problems.empty();
+  const std::vector<std::string> ordering = orderProblems(measured);
+  if (!ordering.empty()) {
+    out << "FAIL: the order of the set: " << ordering.size() << "\n";
+    for (const std::string& p : ordering) out << "  " << p << "\n";
+  }
+  bool failed = !set.problems.empty() || !ordering.empty();
   if (!set.problems.empty()) {
     out << "FAIL: the folder's layout: " << set.problems.size() << "\n";
     for (const std::string& p : set.problems) out << "  " << p << "\n";

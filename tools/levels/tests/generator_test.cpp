@@ -2,6 +2,8 @@
 // pieces matter, the ideas of a solution, goals drawn from block arrangements, and the search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/difficulty_table.h"
 #include "mechanics/rules/picture.h"
 #include "mechanics/rules/rules.h"
@@ -156,7 +158,8 @@ TEST(PuzzleSearch, FindsAPuzzleOfTheOptimumAskedWhereEveryPieceMatters) {
 }
 
 TEST(PuzzleSearch, KeepsTheSolutionWithinTheIdeasOfAStage) {
-  const Stage& retract = planOf("Beginner")->stages[3];
+  const std::vector<Stage>& lessons = planOf("Beginner")->stages;
+  const Stage& retract = *std::find_if(lessons.begin(), lessons.end(), [](const Stage& s) { return s.required == kRetract; });
   const SearchSpec spec = searchSpecOf(retract, retract.fewestTaps);
   for (std::uint64_t seed = 1; seed <= 3; ++seed) {
     const std::optional<FoundPuzzle> found = searchPuzzle(spec, seed);
@@ -169,6 +172,7 @@ TEST(PuzzleSearch, KeepsTheSolutionWithinTheIdeasOfAStage) {
 
 TEST(LevelPlan, MatchesTheDifficultyTableAndRisesAlongIt) {
   int lastMost = 0;
+  double lastBits = 0;
   for (const DifficultyPlan& plan : levelPlan()) {
     const std::vector<Slot> slots = slotsOf(plan);
     EXPECT_EQ(static_cast<int>(slots.size()), board::puzzleCount(plan.name)) << plan.name;
@@ -179,6 +183,11 @@ TEST(LevelPlan, MatchesTheDifficultyTableAndRisesAlongIt) {
     }
     EXPECT_GT(fewest, lastMost) << plan.name << ": tap ranges of two difficulties overlap";
     lastMost = most;
+    for (const Stage& s : plan.stages) {
+      EXPECT_GE(s.choiceBits.min, lastBits) << plan.name << ": its choice bits overlap the difficulty before";
+      EXPECT_LT(s.choiceBits.min, s.choiceBits.max) << plan.name;
+    }
+    for (const Stage& s : plan.stages) lastBits = std::max(lastBits, s.choiceBits.max);
   }
   const std::vector<Slot> first = slotsOf(*planOf("Ultimate"), 3);
   ASSERT_EQ(first.size(), 3u);

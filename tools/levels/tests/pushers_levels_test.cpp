@@ -173,6 +173,12 @@ TEST_F(PushersLevels, StatsMeasuresEachDifficulty) {
   EXPECT_NE(r.output.find("Beginner: 2 files"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("  optimal taps      1 / 1 / 3"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("  pushers           1 / 1 / 2"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("decision measures (medians per difficulty)"), std::string::npos) << r.output;
+  // kWorked leaves no choice; kRetract undoes its first push: the medians take the lower one.
+  EXPECT_NE(r.output.find("Beginner           0.0     0.00          0         0       0      0      0        0"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("met     no board met twice: 0 repeats"), std::string::npos) << r.output;
 }
 
 TEST_F(PushersLevels, VerifyNamesAPuzzleMetAgainInAMirror) {
@@ -187,6 +193,25 @@ TEST_F(PushersLevels, VerifyNamesAPuzzleMetAgainInAMirror) {
                           ": as " + (dir_ / "Beginner/1.txt").string()),
             std::string::npos)
       << r.output;
+}
+
+TEST_F(PushersLevels, VerifyNamesARepeatedPlayGraphAndAWallThatDoesNotMatter) {
+  level("Beginner/1.txt", kWorked);
+  // The same puzzle one column to the left: not a mirror image, but the same play graph.
+  const fs::path moved = level("Beginner/2.txt", "> T .o @ . .\n. . . . . .\n. . . . . .\n. . . . . .\n. . . . . .");
+  // A wall beside the pusher that nothing ever runs into.
+  const fs::path walled = level("Beginner/3.txt", "@ . . . . .\n> T . . T .o\n. . . . ^ .");
+  const ToolRun r = runTool("verify " + dir_.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("FAIL: the same play graph as another: 1 file\n  " + moved.string() + ": as " +
+                          (dir_ / "Beginner/1.txt").string()),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("FAIL: a wall that does not matter and makes no trap: 1 file\n  " + walled.string() +
+                          ": without the wall at 0,2 the optimum stays 3"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("NOT MET no play graph met twice: 1 repeats"), std::string::npos) << r.output;
 }
 
 TEST_F(PushersLevels, VerifyWantsEveryPieceToMatterFromAmateurOn) {
@@ -216,8 +241,9 @@ TEST_F(PushersLevels, GenerateIsReproducibleFromItsSeedAndItsOutputVerifies) {
   EXPECT_EQ(first, filesUnder(b)) << "the same seed on other threads made other files";
   EXPECT_NE(first, filesUnder(c));
   const std::string one = first.at("Amateur/1.txt");
-  EXPECT_EQ(one.substr(one.find('\n') + 1, one.find('\n', one.find('\n') + 1) - one.find('\n') - 1),
-            "Amateur 1: optimal 6 taps, seed 7");
+  const std::string description = one.substr(one.find('\n') + 1, one.find('\n', one.find('\n') + 1) - one.find('\n') - 1);
+  EXPECT_EQ(description.substr(0, 27), "Amateur 1: optimal 6 taps, ") << description;
+  EXPECT_NE(description.find(" choice bits, seed 7"), std::string::npos) << description;
 
   r = runTool("verify " + a.string());
   EXPECT_EQ(r.status, 0) << r.output;

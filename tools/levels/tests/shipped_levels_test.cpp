@@ -1,6 +1,7 @@
-// The shipped level set as a whole: every difficulty complete, difficulty rising along the table,
-// puzzles ordered from easier to harder, and "Beginner" teaching one idea at a time. (That each
-// file is sound and proven is verify's job, run over the set by the proof tests.)
+// The shipped level set as a whole: every difficulty complete, the optimal tap counts rising along
+// the table, and "Beginner" teaching one idea at a time. (That each file is sound and proven, that
+// no puzzle repeats and that the puzzles go from easier to harder by their decisions is verify's
+// job, run over the set by the proof tests.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,15 +58,6 @@ TEST_F(ShippedLevels, EveryDifficultyHasItsCountAndTheMedianRisesAlongTheTable) 
     const int median = lowerMedian(puzzles);
     EXPECT_GT(median, previous) << d.name << " is not harder than the difficulty before it";
     previous = median;
-  }
-}
-
-TEST_F(ShippedLevels, PuzzlesOfADifficultyGoFromEasierToHarder) {
-  for (const board::Difficulty& d : board::kDifficulties) {
-    if (d.name == "Beginner") continue;  // ordered by lesson, checked below
-    const std::vector<Shipped>& puzzles = byDifficulty_[std::string(d.name)];
-    for (std::size_t i = 1; i < puzzles.size(); ++i)
-      ASSERT_LE(puzzles[i - 1].budget, puzzles[i].budget) << d.name << " " << i + 1 << " is easier than " << i;
   }
 }
 
