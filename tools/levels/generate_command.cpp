@@ -10,8 +10,7 @@
 // A puzzle found loses every wall that does not matter (trap walls stay), is proven again, and
 // stores the optimal solution with the fewest undo retractions. A difficulty's puzzles then go
 // from easier to harder by their decision difficulty (puzzle_measures.h), "Beginner" lesson by
-// lesson; from "Practice" on a puzzle whose solution shape is already twice in its set of 75
-// changes places with the nearest later one whose shape is not.
+// lesson; from "Practice" on no solution shape is more than twice in a set of 75.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -126,27 +125,43 @@ bool easier(const Made& a, const Made& b) {
   return a.identity < b.identity;
 }
 
-// From the second difficulty on, no solution shape more than twice in a set of 75: a puzzle
-// whose shape is full in its set changes places with the nearest later one that fits there.
+// From the second difficulty on, no solution shape more than twice in a set of 75 (the shapes
+// taken are capped at twice the sets). The sets are filled one after another from the puzzles
+// left, easiest first: first the copies of a shape that the later sets could not hold, then the
+// others, passing over a shape already twice in the set.
 void spreadShapes(std::vector<Made>& puzzles) {
   constexpr std::size_t kSet = 75;
-  for (std::size_t first = 0; first < puzzles.size(); first += kSet) {
-    const std::size_t end = std::min(puzzles.size(), first + kSet);
-    std::map<std::string, int> count;
-    for (std::size_t i = first; i < end; ++i) {
-      if (count[puzzles[i].measures.walk.shape] < 2) {
-        ++count[puzzles[i].measures.walk.shape];
-        continue;
-      }
-      for (std::size_t j = end; j < puzzles.size(); ++j)
-        if (count[puzzles[j].measures.walk.shape] < 2) {
-          std::swap(puzzles[i], puzzles[j]);
-          ++count[puzzles[i].measures.walk.shape];
-          break;
+  std::vector<Made> left = std::move(puzzles);  // in order, easiest first
+  puzzles.clear();
+  while (!left.empty()) {
+    const std::size_t size = std::min(kSet, left.size());
+    const std::size_t setsLeft = (left.size() + kSet - 1) / kSet;
+    std::map<std::string, int> remaining, inSet;
+    for (const Made& m : left) ++remaining[m.measures.walk.shape];
+    std::vector<char> chosen(left.size(), 0);
+    std::size_t taken = 0;
+    const auto take = [&](std::size_t i) {
+      chosen[i] = 1;
+      ++inSet[left[i].measures.walk.shape];
+      ++taken;
+    };
+    for (const auto& [shape, count] : remaining) {
+      int forced = std::max(0, count - 2 * static_cast<int>(setsLeft - 1));
+      for (std::size_t i = 0; i < left.size() && forced > 0 && taken < size; ++i)
+        if (!chosen[i] && left[i].measures.walk.shape == shape) {
+          take(i);
+          --forced;
         }
     }
-    // What came in from later sets keeps the order within this one.
-    std::sort(puzzles.begin() + static_cast<std::ptrdiff_t>(first), puzzles.begin() + static_cast<std::ptrdiff_t>(end), easier);
+    for (std::size_t i = 0; i < left.size() && taken < size; ++i)
+      if (!chosen[i] && inSet[left[i].measures.walk.shape] < 2) take(i);
+    for (std::size_t i = 0; i < left.size() && taken < size; ++i)  // only when nothing else is left
+      if (!chosen[i]) take(i);
+    std::vector<Made> set, rest;
+    for (std::size_t i = 0; i < left.size(); ++i) (chosen[i] ? set : rest).push_back(std::move(left[i]));
+    std::sort(set.begin(), set.end(), easier);
+    for (Made& m : set) puzzles.push_back(std::move(m));
+    left = std::move(rest);
   }
 }
 

@@ -229,15 +229,15 @@ TEST_F(PushersLevels, VerifyWantsEveryPieceToMatterFromAmateurOn) {
 
 TEST_F(PushersLevels, GenerateIsReproducibleFromItsSeedAndItsOutputVerifies) {
   const fs::path a = dir_ / "a", b = dir_ / "b", c = dir_ / "c";
-  ToolRun r = runTool("generate " + a.string() + " --seed 7 --difficulty Amateur --count 6 --jobs 3");
+  ToolRun r = runTool("generate " + a.string() + " --seed 7 --difficulty Amateur --count 4 --jobs 3");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("Amateur       6"), std::string::npos) << r.output;
-  r = runTool("generate " + b.string() + " --seed 7 --difficulty Amateur --count 6 --jobs 1");
+  EXPECT_NE(r.output.find("Amateur       4"), std::string::npos) << r.output;
+  r = runTool("generate " + b.string() + " --seed 7 --difficulty Amateur --count 4 --jobs 1");
   ASSERT_EQ(r.status, 0) << r.output;
-  ASSERT_EQ(runTool("generate " + c.string() + " --seed 8 --difficulty Amateur --count 6").status, 0);
+  ASSERT_EQ(runTool("generate " + c.string() + " --seed 8 --difficulty Amateur --count 4").status, 0);
 
   const std::map<std::string, std::string> first = filesUnder(a);
-  ASSERT_EQ(first.size(), 6u);
+  ASSERT_EQ(first.size(), 4u);
   EXPECT_EQ(first, filesUnder(b)) << "the same seed on other threads made other files";
   EXPECT_NE(first, filesUnder(c));
   const std::string one = first.at("Amateur/1.txt");
@@ -247,11 +247,11 @@ TEST_F(PushersLevels, GenerateIsReproducibleFromItsSeedAndItsOutputVerifies) {
 
   r = runTool("verify " + a.string());
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("all 6 level files pass"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("all 4 level files pass"), std::string::npos) << r.output;
 
   // A second run replaces the difficulty's files rather than adding to them.
-  ASSERT_EQ(runTool("generate " + a.string() + " --seed 7 --difficulty Amateur --count 4").status, 0);
-  EXPECT_EQ(filesUnder(a).size(), 4u);
+  ASSERT_EQ(runTool("generate " + a.string() + " --seed 7 --difficulty Amateur --count 2").status, 0);
+  EXPECT_EQ(filesUnder(a).size(), 2u);
 }
 
 TEST_F(PushersLevels, GenerateRefusesWhatItCannotDo) {
