@@ -34,10 +34,11 @@ struct Options {
   std::string difficulty;          // --difficulty NAME; "" for all
   int count = 0;                   // --count N; 0: the difficulty's full count
   std::string table;               // --table FILE: stats writes each file's measures there
+  std::string from;                // --from DIR: generate starts deep climbs from its boards
 };
 
 // Reads the options named in `accepted` ("--limit", "--jobs", "--seed", "--difficulty",
-// "--count", "--table"), each followed by its value, wherever they stand; the rest are positional. Throws
+// "--count", "--table", "--from"), each followed by its value, wherever they stand; the rest are positional. Throws
 // UsageError for any other option and for a bad value.
 Options parseOptions(const std::vector<std::string>& args, std::initializer_list<std::string_view> accepted);
 
@@ -45,5 +46,7 @@ int runSolve(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Puts a difficulty's files in the order generate gives them, without searching.
+int runReorder(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace levels

@@ -52,6 +52,8 @@ struct Made {
 
 // The relevance of each piece and wall is proven within this many times the stage's state limit.
 constexpr std::size_t kProofLimitFactor = 4;
+// How far outside its band of choice bits a puzzle found may lie before its walls are taken off.
+constexpr double kBandSlack = 1.5;
 
 // The prints of the puzzles taken so far, over the whole set, and the solution shapes taken in the
 // difficulty being made, each at most `shapeLimit` times (0: no limit).
@@ -81,13 +83,23 @@ bool fits(const Stage& stage, const LevelMeasures& x) {
 
 // Searches until a puzzle fits the stage and is new to the set (`taken` is only read: it changes
 // between rounds, never during one).
-Made makeOne(const DifficultyPlan& plan, const Slot& slot, std::uint64_t seed, const Taken& taken) {
+Made makeOne(const DifficultyPlan& plan, const Slot& slot, std::uint64_t seed, const Taken& taken,
+             const std::optional<rules::Board>& start) {
   const Stage& stage = plan.stages[static_cast<std::size_t>(slot.stage)];
   SearchSpec spec = searchSpecOf(stage, slot.optimal);
+  if (stage.warmStart) spec.start = start;
   const std::size_t proofLimit = kProofLimitFactor * stage.stateLimit;
   Made made;
   made.slot = slot;
   spec.accept = [&](FoundPuzzle& found) {
+    // Taking walls off seldom moves the choice bits far: a puzzle of a deep stage far outside the
+    // band is refused before the costly proofs.
+    if (stage.warmStart) {
+      const PlayGraph first(found.board, 2 * stage.stateLimit);
+      if (first.limitReached()) return false;
+      const double bits = choiceBits(first, slot.optimal);
+      if (bits < stage.choiceBits.min - kBandSlack || bits >= stage.choiceBits.max + kBandSlack) return false;
+    }
     const std::optional<rules::Board> board = withoutIdleWalls(found.board, slot.optimal, proofLimit);
     if (!board) return false;
     // Without a wall a piece may no longer matter, and the board may open up.
@@ -172,9 +184,21 @@ struct DifficultyRun {
 };
 
 DifficultyRun generateDifficulty(const DifficultyPlan& plan, std::size_t planIndex, std::uint64_t seed, int count,
-                                 int threads, Taken& taken) {
+                                 int threads, Taken& taken, const fs::path& from) {
   const auto start = std::chrono::steady_clock::now();
   const std::vector<Slot> slots = slotsOf(plan, count);
+  // The boards to start from: the puzzle of the same number in `from`, where there is one.
+  std::vector<std::optional<rules::Board>> starts(slots.size());
+  if (!from.empty())
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+      const fs::path file = from / std::string(plan.name) / (std::to_string(s + 1) + ".txt");
+      if (!fs::is_regular_file(file)) continue;
+      try {
+        starts[s] = rules::readLevel(readFile(file)).board;
+      } catch (const std::exception&) {
+        // A file that does not load gives no board: that slot starts from a random one.
+      }
+    }
   std::vector<std::optional<Made>> filled(slots.size());
   std::size_t filledCount = 0;
   // Twice per set of 75 at most, so that the shapes can be spread over the sets.
@@ -202,7 +226,7 @@ DifficultyRun generateDifficulty(const DifficultyPlan& plan, std::size_t planInd
         [&](std::size_t j) {
           const std::size_t slot = open[j / static_cast<std::size_t>(attempts)];
           const std::uint64_t attempt = static_cast<std::uint64_t>(run.rounds) * 16 + j % static_cast<std::size_t>(attempts);
-          results[j] = makeOne(plan, slots[slot], mixSeed({seed, planIndex, slot, attempt}), taken);
+          results[j] = makeOne(plan, slots[slot], mixSeed({seed, planIndex, slot, attempt}), taken, starts[slot]);
         },
         [&](std::size_t done) { bar.update(filledCount + done / static_cast<std::size_t>(attempts)); });
     for (std::size_t j = 0; j < results.size(); ++j) {
@@ -286,7 +310,7 @@ Taken takenOutside(const fs::path& dir, const std::vector<std::size_t>& chosen) 
 }  // namespace
 
 int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
-  const Options options = parseOptions(args, {"--seed", "--difficulty", "--count", "--jobs"});
+  const Options options = parseOptions(args, {"--seed", "--difficulty", "--count", "--jobs", "--from"});
   if (options.positional.size() > 1) throw UsageError("generate takes at most one DIR");
   const fs::path dir = options.positional.empty() ? "levels" : options.positional[0];
   std::vector<std::size_t> chosen;
@@ -301,10 +325,42 @@ int runGenerate(const std::vector<std::string>& args, std::ostream& out, std::os
       << "(min / median / max)" << std::endl;
   for (const std::size_t i : chosen) {
     const DifficultyPlan& plan = levelPlan()[i];
-    const DifficultyRun run = generateDifficulty(plan, i, options.seed, options.count, threads, taken);
+    const DifficultyRun run = generateDifficulty(plan, i, options.seed, options.count, threads, taken, options.from);
     writeDifficulty(dir, plan, run, options.seed);
     report(out, plan, run);
   }
+  return kExitOk;
+}
+
+int runReorder(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  const Options options = parseOptions(args, {"--seed", "--difficulty", "--jobs"});
+  if (options.positional.size() > 1) throw UsageError("reorder takes at most one DIR");
+  const fs::path dir = options.positional.empty() ? "levels" : options.positional[0];
+  const DifficultyPlan* plan = planOf(options.difficulty);
+  if (!plan || plan->stages.size() != 1) throw UsageError("reorder needs a --difficulty of one stage");
+  std::vector<LevelFile> files;
+  for (const LevelFile& f : findLevels(dir).files)
+    if (f.difficulty == plan->name) files.push_back(f);
+  DifficultyRun run;
+  run.puzzles.resize(files.size());
+  forEachParallel(files.size(), options.jobs > 0 ? options.jobs : defaultThreads(), [&](std::size_t i) {
+    Made& m = run.puzzles[i];
+    try {
+      const rules::Level level = rules::readLevel(readFile(files[i].path));
+      m.board = level.board;
+      m.solution = rules::parseTaps(level.solutionText);
+      m.measures = measureLevel(level, rules::SearchLimits{}.maxStates, false);
+      m.identity = identityOf(level.board);
+      m.found = m.measures.measured;
+    } catch (const std::exception&) {
+    }
+  });
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!run.puzzles[i].found) throw std::runtime_error(files[i].path.string() + " cannot be measured");
+  std::sort(run.puzzles.begin(), run.puzzles.end(), easier);
+  spreadShapes(run.puzzles);
+  writeDifficulty(dir, *plan, run, options.seed);
+  out << files.size() << " files of " << plan->name << " in order\n";
   return kExitOk;
 }
 

@@ -26,6 +26,7 @@ Stage deep(int count, int fewest, int most, BoardShape shape, std::size_t stateL
   s.choiceBits = bits;
   s.bitsPerTap = perTap;
   s.fewestMisleading = fewestMisleading;
+  s.warmStart = fewest >= 20;
   return s;
 }
 
@@ -76,7 +77,7 @@ std::vector<DifficultyPlan> makePlan() {
       {"Impossible", {deep(225, 18, 19, large, 20'000, {30, 34.5}, {1.55, 9})}},
       {"Professional", {deep(900, 20, 21, large, 22'000, {34.5, 39}, {1.60, 9})}},
       {"Skilled", {deep(900, 22, 23, larger, 25'000, {39, 44.5}, {1.65, 9})}},
-      {"Ultimate", {deep(225, 24, 28, larger, 30'000, {44.5, 100}, {1.80, 9}, 3)}},
+      {"Ultimate", {deep(225, 24, 28, larger, 45'000, {44.5, 100}, {1.80, 9}, 3)}},
   };
   // The plan must match the difficulty table name for name and count for count.
   if (plan.size() != board::kDifficulties.size()) throw std::logic_error("the level plan misses a difficulty");

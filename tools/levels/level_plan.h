@@ -37,6 +37,9 @@ struct Stage {
   Band bitsPerTap;
   int fewestMisleading = 0;       // misleading steps along the stored solution
   double mostUndoShare = 0.15;    // undo retractions per optimal tap
+  // Given a level folder to start from (generate --from), each slot's first climb starts from the
+  // board of the puzzle with its number there: deep boards are slow to climb to.
+  bool warmStart = false;
 };
 
 struct DifficultyPlan {

@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "usage: pushers-levels solve FILE [--limit STATES]\n"
     "       pushers-levels verify [DIR] [--jobs N] [--limit STATES]\n"
     "       pushers-levels stats [DIR] [--jobs N] [--limit STATES]\n"
-    "       pushers-levels generate [DIR] [--seed N] [--difficulty NAME] [--count N] [--jobs N]\n"
+    "       pushers-levels generate [DIR] [--seed N] [--difficulty NAME] [--count N] [--jobs N] [--from DIR]\n"
+    "       pushers-levels reorder [DIR] --difficulty NAME [--seed N] [--jobs N]\n"
     "\n"
     "solve   prints the optimal taps (x,y separated by spaces) and their count.\n"
     "        Exit status 0 solved, 2 no solution, 3 search limit hit, 1 error.\n"
@@ -23,7 +24,10 @@ constexpr const char* kUsage =
     "        verify and stats work on the game's own level set when no DIR is given.\n"
     "generate writes DIR/<difficulty>/<number>.txt (DIR defaults to \"levels\") for all twelve\n"
     "        difficulties or the one named, replacing that difficulty's files; the same seed\n"
-    "        (default 1) gives the same files. --count makes only the first N puzzles.\n"
+    "        (default 1) gives the same files. --count makes only the first N puzzles. --from DIR\n"
+    "        starts the climbs of the deepest difficulties from the boards of that level folder.\n"
+    "reorder puts a difficulty's files in the order generate gives them (easier first, no\n"
+    "        solution shape more than twice in a set of 75), without searching.\n"
     "--limit the most states one search may hold (default 5000000, 50 to 90 bytes each).\n"
     "--jobs  threads to use (default: one per core).\n";
 
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
     if (args[0] == "verify") return levels::runVerify(rest, std::cout, std::cerr);
     if (args[0] == "stats") return levels::runStats(rest, std::cout, std::cerr);
     if (args[0] == "generate") return levels::runGenerate(rest, std::cout, std::cerr);
+    if (args[0] == "reorder") return levels::runReorder(rest, std::cout, std::cerr);
     throw levels::UsageError("unknown command \"" + args[0] + "\"");
   } catch (const levels::UsageError& e) {
     std::cerr << "pushers-levels: " << e.what() << "\n" << kUsage;

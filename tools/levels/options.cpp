@@ -32,6 +32,7 @@ Options parseOptions(const std::vector<std::string>& args, std::initializer_list
       else if (a == "--count") options.count = static_cast<int>(std::min<std::uint64_t>(wholeNumber(a, value, false), 1'000'000));
       else if (a == "--difficulty") options.difficulty = value;
       else if (a == "--table") options.table = value;
+      else if (a == "--from") options.from = value;
     } else {
       options.positional.push_back(a);
     }

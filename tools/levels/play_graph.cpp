@@ -1,6 +1,7 @@
 // Breadth-first exploration into a compact graph, then the distances back from the won states.
 #include "tools/levels/play_graph.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "mechanics/rules/rules.h"
@@ -21,16 +22,28 @@ struct Key {
 
 constexpr int kMostPieces = (128 - rules::kCellCount) / 6;
 
+// The 6-bit code of each cell byte that holds a piece; 0xFF for the others.
+constexpr std::array<std::uint8_t, 256> kPieceCodes = [] {
+  std::array<std::uint8_t, 256> codes{};
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<rules::CellCode>(c);
+    const Content content = rules::contentOf(code);
+    codes[c] = content == Content::Block    ? 0
+               : content == Content::Pusher ? static_cast<std::uint8_t>(1 + 8 * static_cast<int>(rules::facingOf(code)) +
+                                                                        rules::armLengthOf(code))
+                                            : 0xFF;
+  }
+  return codes;
+}();
+
 Key keyOf(const rules::Board& b) {
   Key k;
   int bit = rules::kCellCount;
+  const auto& cells = b.codes();
   for (int i = 0; i < rules::kCellCount; ++i) {
-    const rules::CellCode code = b.code(i);
-    const Content c = rules::contentOf(code);
-    if (c != Content::Block && c != Content::Pusher) continue;
+    const std::uint64_t piece = kPieceCodes[cells[i]];
+    if (piece == 0xFF) continue;
     k.low |= std::uint64_t{1} << i;
-    const std::uint64_t piece =
-        c == Content::Block ? 0 : 1 + 8 * static_cast<std::uint64_t>(rules::facingOf(code)) + rules::armLengthOf(code);
     if (bit < 64) {
       k.low |= piece << bit;
       if (bit > 58) k.high |= piece >> (64 - bit);

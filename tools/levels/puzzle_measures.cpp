@@ -227,16 +227,13 @@ std::uint64_t playGraphPrint(const PlayGraph& graph) {
     h = mix(h, static_cast<std::uint64_t>(graph.depth(s)));
     colour[s] = mix(h, static_cast<std::uint64_t>(graph.distance(s)));
   }
-  // Sixteen rounds; with depth and distance in the seed they reach far beyond sixteen taps.
-  std::vector<std::uint64_t> around;
+  // Sixteen rounds; with depth and distance in the seed they reach far beyond sixteen taps. The
+  // successors' colours enter as a sum of their mixes, which is the same in any order.
   for (int round = 0; round < 16; ++round) {
     for (std::size_t s = 0; s < n; ++s) {
-      around.clear();
-      for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) around.push_back(colour[e->to]);
-      std::sort(around.begin(), around.end());
-      std::uint64_t h = colour[s];
-      for (const std::uint64_t c : around) h = mix(h, c);
-      next[s] = h;
+      std::uint64_t around = 0;
+      for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) around += mix(0x51ED27ull, colour[e->to]);
+      next[s] = mix(colour[s], around);
     }
     std::swap(colour, next);
   }

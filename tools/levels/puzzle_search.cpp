@@ -182,8 +182,10 @@ std::optional<FoundPuzzle> searchPuzzle(const SearchSpec& spec, std::uint64_t se
     ++evaluations;
     return findArrangements(b, spec.stateLimit);
   };
+  bool first = true;
   while (evaluations < spec.evaluations) {
-    Board board = randomBoard(spec.shape, rng);
+    Board board = first && spec.start ? withTargets(*spec.start, 0) : randomBoard(spec.shape, rng);
+    first = false;
     Arrangements space = explored(board);
     if (space.limitReached) continue;
     int depth = deepestGoal(space);

@@ -40,6 +40,9 @@ struct SearchSpec {
   int patience = 60;               // boards explored without a deeper goal before a restart
   bool everyPieceMatters = true;   // refuse a puzzle with a pusher or block that does not matter
   bool keepDecoys = false;         // leave pushers and blocks that do not matter on the board
+  // The board the first climb starts from (its targets play no part); later climbs start from
+  // random boards.
+  std::optional<rules::Board> start;
   // Called on each puzzle found, which it may change; the search goes on unless it returns true.
   std::function<bool(FoundPuzzle&)> accept;
 };

@@ -249,6 +249,11 @@ TEST_F(PushersLevels, GenerateIsReproducibleFromItsSeedAndItsOutputVerifies) {
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("all 4 level files pass"), std::string::npos) << r.output;
 
+  // Putting the files in order again changes nothing: generate wrote them in its order.
+  r = runTool("reorder " + b.string() + " --seed 7 --difficulty Amateur");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(filesUnder(b), first);
+
   // A second run replaces the difficulty's files rather than adding to them.
   ASSERT_EQ(runTool("generate " + a.string() + " --seed 7 --difficulty Amateur --count 2").status, 0);
   EXPECT_EQ(filesUnder(a).size(), 2u);
