@@ -2,6 +2,8 @@
 #include "tools/levels/play_graph.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "mechanics/rules/rules.h"
@@ -36,14 +38,29 @@ constexpr std::array<std::uint8_t, 256> kPieceCodes = [] {
   return codes;
 }();
 
+// The cells holding a block or a pusher, eight cell bytes at a time: a piece byte has content 2
+// or 3, so bits 1-2 read 01.
+std::uint64_t pieceCells(const rules::Board& b) {
+  static_assert(std::endian::native == std::endian::little && rules::kCellCount % 8 == 0);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kGather = 0x0002040810204081ull;  // bit 8k + 7 to bit 56 + k
+  std::uint64_t pieces = 0;
+  for (int j = 0; j < rules::kCellCount / 8; ++j) {
+    std::uint64_t w;
+    std::memcpy(&w, b.codes().data() + 8 * j, 8);
+    const std::uint64_t t = (w & (kOnes * 6)) ^ (kOnes * 2);  // zero bytes: pieces
+    const std::uint64_t piece = (t - kOnes) & ~t & kHigh;
+    pieces |= ((piece * kGather) >> 56) << (8 * j);
+  }
+  return pieces;
+}
+
 Key keyOf(const rules::Board& b) {
   Key k;
+  k.low = pieceCells(b);
   int bit = rules::kCellCount;
-  const auto& cells = b.codes();
-  for (int i = 0; i < rules::kCellCount; ++i) {
-    const std::uint64_t piece = kPieceCodes[cells[i]];
-    if (piece == 0xFF) continue;
-    k.low |= std::uint64_t{1} << i;
+  for (std::uint64_t m = k.low; m != 0; m &= m - 1) {
+    const std::uint64_t piece = kPieceCodes[b.code(std::countr_zero(m))];
     if (bit < 64) {
       k.low |= piece << bit;
       if (bit > 58) k.high |= piece >> (64 - bit);
