@@ -1,6 +1,8 @@
 // The pusher's arm.
 #include "mechanics/draw_line.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -192,14 +194,27 @@ void DrawLine::SubThisObj(TypeMachine type) {
 
 namespace {
 
-// Settles a tip along `type`'s axis: backs off when there is no target, else stands `gap` short
-// of the target's centre; z = 0 either way.
+// Where a tip that backed off with no target ends along its axis: `back` is its coordinate
+// along the axis after backing off (cells at whole numbers). The tip stays in the cell it lies in,
+// and reaches no further into it than a tip settled against a piece in the next cell. A tip stopped
+// head-on by another arm's tip stops wherever the steps brought them together, which can be up to
+// a tenth of a cell beyond the other tip's centre; when that tip itself sits back from its cell's
+// edge (after carrying a pusher), backing off alone would leave this tip reaching over the edge of
+// its own cell, where a piece shoved towards it sees it half a cell early and drops back.
+float keptInCell(float back, DrawLine::TypeMachine type) {
+  const float furthest = std::floor(back) + 1.0f - gapTo(type);
+  return std::min(back, furthest);
+}
+
+// Settles a tip along `type`'s axis: backs off when there is no target (kept in its cell, see
+// keptInCell), else stands `gap` short of the target's centre; z = 0 either way.
 void settle(engine::GameObject& tip, engine::ObjectRef& target, DrawLine::TypeMachine type) {
   engine::Vec3 p = tip.position();
   const engine::Vec2 axis = axisOf(type);
   if (!target) {
-    p.x -= axis.x * kBackOff;
-    p.y -= axis.y * kBackOff;
+    // Signed coordinate along the axis, so that "further" is always "larger".
+    if (axis.x != 0.0f) p.x = axis.x * keptInCell(axis.x * p.x - kBackOff, type);
+    if (axis.y != 0.0f) p.y = axis.y * keptInCell(axis.y * p.y - kBackOff, type);
   } else {
     const engine::Vec3 t = target->position();
     if (axis.x != 0.0f) p.x = t.x - axis.x * gapTo(type);

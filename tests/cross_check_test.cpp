@@ -454,6 +454,29 @@ TEST(CrossCheck, ATipMeetingAnExtendedTipHeadOnStopsInTheCellBeforeIt) {
     expectSameAfterEveryTap(board, "5,1 3,0 3,0 2,0 2,0 0,1 0,1 0,1 0,1 0,1", frameTime);
 }
 
+// A tip stopped head-on by another arm's tip that sits back in its cell (0.70 from the pusher it
+// had carried) must still end inside its own cell: reaching over the cell's edge, it is seen half
+// a cell early by a block shoved towards it, which drops back to where it started. Here the up
+// arm from (2,0) meets the down arm's tip, that arm goes back, and the block shoved down from
+// (2,6) must land on (2,5); the same board upside down has the arms' roles swapped.
+TEST(CrossCheck, ATipStoppedHeadOnStaysInItsCellSoAShovedBlockLandsBeforeIt) {
+  struct Case {
+    const char* board;
+    const char* taps;
+  };
+  const Case cases[] = {
+      {". . . . . .\n> T v . . .\n. . . . . .\n. . ^ > . <\n. . . . . .\n. . . . . .\n. . . . . .\n. . ^ . . .\n",
+       "2,0 2,0 5,4 2,0 5,4 2,5 2,5 2,7 2,0 0,4 0,4 2,0 5,4 3,4 2,7 0,6 2,7"},
+      {". . v . . .\n. . . . . .\n. . . . . .\n. . . . . .\n. . v > . <\n. . . . . .\n> T ^ . . .\n. . . . . .\n",
+       "2,7 2,7 5,3 2,7 5,3 2,2 2,2 2,0 2,7 0,3 0,3 2,7 5,3 3,3 2,0 0,1 2,0"},
+  };
+  for (const Case& c : cases)
+    for (float frameTime : {1.0f / 60.0f, 0.25f}) {
+      SCOPED_TRACE(std::string(c.board) + "frame time " + std::to_string(frameTime));
+      expectSameAfterEveryTap(c.board, c.taps, frameTime);
+    }
+}
+
 TEST(CrossCheck, PhysicsAndGridRulesAgreeAtTheDefaultFrameTime) {
   EXPECT_EQ(crossCheck(1, 100, 30, 1.0f / 60.0f), 100 * 30);
 }
