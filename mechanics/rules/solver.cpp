@@ -9,6 +9,7 @@
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/state_key.h"
 #include "mechanics/rules/state_table.h"
+#include "mechanics/rules/successors.h"
 
 namespace rules {
 namespace {
@@ -37,45 +38,21 @@ struct Next {
   bool blocked;          // the tap changes nothing: no successor
 };
 
-// The successors through the idle pushers facing F.
-template <int W, int F>
-[[gnu::always_inline]] inline void expandIdle(const StateKey<W>& key, const Decoded& s, std::uint32_t parent,
-                                              const StateTable<W>& table, Next<W>* next) {
-  for (int j = 0; j < s.counts[F]; ++j) {
-    const search::PusherSlot p = s.lists[F][j];
-    const search::MaskTap tap = search::tapIdle<F>(s.occupied, s.loose, p.cell);
-    Next<W>& n = next[p.rank];
-    n.key = KeyCodec<W>::successor(key, s.pieces, p, tap.armLength, tap.shovedFrom, tap.shovedTo);
-    n.hash = n.key.hash();
-    const std::uint64_t slid = search::bitOf(tap.shovedFrom) ^ search::bitOf(tap.shovedTo);
-    n.blocks = s.blocks ^ (slid & (std::uint64_t{0} - ((s.blocks >> tap.shovedFrom) & 1)));
-    n.parent = parent;
-    n.cell = p.cell;
-    n.blocked = tap.blocked;
-    table.prefetch(n.hash);
-  }
-}
-
 // Writes the state's successors, one per pusher in cell order, to next[0 .. pusherCount), and
 // starts loading their slots of the hash set.
 template <int W>
-void expand(const StateKey<W>& key, const Decoded& s, std::uint32_t parent, const StateTable<W>& table,
-            Next<W>* next) {
-  expandIdle<W, 0>(key, s, parent, table, next);
-  expandIdle<W, 1>(key, s, parent, table, next);
-  expandIdle<W, 2>(key, s, parent, table, next);
-  expandIdle<W, 3>(key, s, parent, table, next);
-  for (int j = 0; j < s.counts[Decoded::kArmOut]; ++j) {
-    const search::PusherSlot p = s.lists[Decoded::kArmOut][j];
-    Next<W>& n = next[p.rank];
-    n.key = KeyCodec<W>::successor(key, s.pieces, p, 0, p.cell, p.cell);  // the arm comes back in
+[[gnu::always_inline]] inline void expand(const StateKey<W>& key, const Decoded& s, std::uint32_t parent,
+                                          const StateTable<W>& table, Next<W>* next) {
+  search::forEachTap<W>(key, s, [&](const search::Successor& t, const StateKey<W>& successor) {
+    Next<W>& n = next[t.pusher.rank];
+    n.key = successor;
     n.hash = n.key.hash();
-    n.blocks = s.blocks;
+    n.blocks = search::blocksAfter(s.blocks, t);
     n.parent = parent;
-    n.cell = p.cell;
-    n.blocked = false;
+    n.cell = t.pusher.cell;
+    n.blocked = t.blocked;
     table.prefetch(n.hash);
-  }
+  });
 }
 
 // One search. In solve mode it stops at the first won state it meets, which breadth-first order

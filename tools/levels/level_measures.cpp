@@ -31,8 +31,11 @@ std::string fixed(double v, int digits = 2) {
 }  // namespace
 
 LevelMeasures measureLevel(const rules::Level& level, std::size_t stateLimit, bool walls) {
+  return measureLevel(level, PlayGraph(level.board, stateLimit), stateLimit, walls);
+}
+
+LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, std::size_t stateLimit, bool walls) {
   LevelMeasures m;
-  const PlayGraph graph(level.board, stateLimit);
   if (graph.limitReached()) return m;
   m.states = graph.size();
   m.deadEnds = graph.deadEnds();

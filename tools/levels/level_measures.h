@@ -35,6 +35,8 @@ struct LevelMeasures {
 
 // Measures the level (budget, board, stored solution); with `walls`, tries it without each wall.
 LevelMeasures measureLevel(const rules::Level& level, std::size_t stateLimit, bool walls);
+// The same on the level's play graph, built already.
+LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, std::size_t stateLimit, bool walls);
 
 // Where a file stands in the set, for the table.
 struct MeasuredFile {

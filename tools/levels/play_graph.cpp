@@ -1,166 +1,144 @@
 // Breadth-first exploration into a compact graph, then the distances back from the won states.
 #include "tools/levels/play_graph.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "mechanics/rules/rules.h"
+#include "mechanics/rules/successors.h"
 
 namespace levels {
 namespace {
 
 using rules::Content;
+using rules::search::Decoded;
+using Key = rules::search::StateKey<2>;
 
-// A state's movable content in 128 bits: bits 0-47 mark the cells holding a block or a pusher,
-// then one 6-bit code per marked cell in cell order (0 a block, 1 + 8 * facing + arm length a
-// pusher). Walls and targets never change, and arm cells follow from the arm lengths.
-struct Key {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  friend bool operator==(const Key&, const Key&) = default;
-};
+constexpr int kMostPieces = rules::search::keyCapacity(2);
 
-constexpr int kMostPieces = (128 - rules::kCellCount) / 6;
-
-// The 6-bit code of each cell byte that holds a piece; 0xFF for the others.
-constexpr std::array<std::uint8_t, 256> kPieceCodes = [] {
-  std::array<std::uint8_t, 256> codes{};
-  for (int c = 0; c < 256; ++c) {
-    const auto code = static_cast<rules::CellCode>(c);
-    const Content content = rules::contentOf(code);
-    codes[c] = content == Content::Block    ? 0
-               : content == Content::Pusher ? static_cast<std::uint8_t>(1 + 8 * static_cast<int>(rules::facingOf(code)) +
-                                                                        rules::armLengthOf(code))
-                                            : 0xFF;
-  }
-  return codes;
-}();
-
-// The cells holding a block or a pusher, eight cell bytes at a time: a piece byte has content 2
-// or 3, so bits 1-2 read 01.
-std::uint64_t pieceCells(const rules::Board& b) {
-  static_assert(std::endian::native == std::endian::little && rules::kCellCount % 8 == 0);
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kGather = 0x0002040810204081ull;  // bit 8k + 7 to bit 56 + k
-  std::uint64_t pieces = 0;
-  for (int j = 0; j < rules::kCellCount / 8; ++j) {
-    std::uint64_t w;
-    std::memcpy(&w, b.codes().data() + 8 * j, 8);
-    const std::uint64_t t = (w & (kOnes * 6)) ^ (kOnes * 2);  // zero bytes: pieces
-    const std::uint64_t piece = (t - kOnes) & ~t & kHigh;
-    pieces |= ((piece * kGather) >> 56) << (8 * j);
-  }
-  return pieces;
-}
-
-Key keyOf(const rules::Board& b) {
-  Key k;
-  k.low = pieceCells(b);
-  int bit = rules::kCellCount;
-  for (std::uint64_t m = k.low; m != 0; m &= m - 1) {
-    const std::uint64_t piece = kPieceCodes[b.code(std::countr_zero(m))];
-    if (bit < 64) {
-      k.low |= piece << bit;
-      if (bit > 58) k.high |= piece >> (64 - bit);
-    } else {
-      k.high |= piece << (bit - 64);
-    }
-    bit += 6;
-  }
-  return k;
-}
-
-std::uint64_t hashOf(const Key& k) {
-  std::uint64_t h = (k.low ^ 0x243F6A8885A308D3ull) * 0x9E3779B97F4A7C15ull;
-  h = (h ^ (h >> 32) ^ k.high) * 0xBF58476D1CE4E5B9ull;
-  return h ^ (h >> 29);
-}
-
-// Open addressing over state numbers: finds a key's state or adds it.
+// Open addressing over state numbers: finds a key's state or adds it. A slot holds the key with
+// its number, so that a look-up reads one place in memory. The slots are kept by each thread from
+// one graph to the next.
 class StateIndex {
 public:
-  StateIndex() : slots_(std::size_t{1} << 10, kFree) {}
+  StateIndex() : slots_(threadSlots()) { use(kFirstSlots); }
+  ~StateIndex() {
+    if (slots_.size() * sizeof(Slot) > kKeptBytes) std::vector<Slot>().swap(slots_);
+  }
+  StateIndex(const StateIndex&) = delete;
+  StateIndex& operator=(const StateIndex&) = delete;
 
-  // The state number of `key`, and whether it was new (then `next` is its number).
-  std::pair<std::uint32_t, bool> find(const Key& key, std::uint32_t next) {
-    if ((keys_.size() + 1) * 2 > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hashOf(key) & mask;; at = (at + 1) & mask) {
-      const std::uint32_t s = slots_[at];
-      if (s == kFree) {
-        slots_[at] = next;
-        keys_.push_back(key);
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
+
+  // The state number of `key` (whose hash is `hash`), and whether it was new: then it takes the
+  // next number, keys.size(). `keys` holds every key added, by number.
+  std::pair<std::uint32_t, bool> find(const Key& key, std::uint64_t hash, const std::vector<Key>& keys) {
+    const auto next = static_cast<std::uint32_t>(keys.size());
+    if ((next + std::size_t{1}) * 2 > size_) grow(keys);
+    for (std::size_t at = hash >> shift_;; at = (at + 1) & (size_ - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.key == key) return {slot.number, false};
+      if (slot.key == kFree) {
+        slot = Slot{key, next};
         return {next, true};
       }
-      if (keys_[s] == key) return {s, false};
     }
   }
 
 private:
-  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
-  void grow() {
-    slots_.assign(slots_.size() * 2, kFree);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t s = 0; s < keys_.size(); ++s) {
-      std::size_t at = hashOf(keys_[s]) & mask;
-      while (slots_[at] != kFree) at = (at + 1) & mask;
-      slots_[at] = s;
+  struct Slot {
+    Key key;
+    std::uint32_t number;
+  };
+  // All ones: its piece codes (63) name no piece, so no state has this key.
+  static constexpr Key kFree{{~std::uint64_t{0}, ~std::uint64_t{0}}};
+  static constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
+  static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
+  static std::vector<Slot>& threadSlots() {
+    thread_local std::vector<Slot> slots;
+    return slots;
+  }
+
+  // Empties the first `size` slots and hashes into them.
+  void use(std::size_t size) {
+    if (slots_.size() < size) slots_.resize(size);
+    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(size), Slot{kFree, 0});
+    size_ = size;
+    shift_ = 64 - std::countr_zero(size);
+  }
+
+  // Doubles the slots and hashes the keys into them again, in the order of their numbers.
+  [[gnu::noinline]] void grow(const std::vector<Key>& keys) {
+    use(size_ * 2);
+    for (std::uint32_t n = 0; n < keys.size(); ++n) {
+      std::size_t at = keys[n].hash() >> shift_;
+      while (!(slots_[at].key == kFree)) at = (at + 1) & (size_ - 1);
+      slots_[at] = Slot{keys[n], n};
     }
   }
-  std::vector<std::uint32_t> slots_;
-  std::vector<Key> keys_;  // by state number
+
+  std::vector<Slot>& slots_;
+  std::size_t size_ = 0;
+  int shift_ = 0;
 };
 
-std::uint64_t occupied(const rules::Board& b) {
-  std::uint64_t cells = 0;
-  for (int i = 0; i < rules::kCellCount; ++i) {
-    const Content c = rules::contentOf(b.code(i));
-    if (c == Content::Block || c == Content::Pusher || c == Content::Arm) cells |= std::uint64_t{1} << i;
-  }
-  return cells;
-}
+// A tap of the state being expanded.
+struct Candidate {
+  Key key;
+  std::uint64_t hash;
+  rules::search::Successor tap;
+};
 
 }  // namespace
 
-PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) {
-  int pieces = 0;
-  for (int i = 0; i < rules::kCellCount; ++i) {
-    const Content c = rules::contentOf(start.code(i));
-    pieces += c == Content::Block || c == Content::Pusher;
-  }
-  if (pieces > kMostPieces) throw std::invalid_argument("a board with more than " + std::to_string(kMostPieces) + " pieces");
+PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_(start) {
+  if (rules::search::pieceCount(start) > kMostPieces)
+    throw std::invalid_argument("a board with more than " + std::to_string(kMostPieces) + " pieces");
+  std::uint64_t walls = 0;
+  for (int i = 0; i < rules::kCellCount; ++i)
+    if (rules::contentOf(start.code(i)) == Content::Wall) walls |= rules::search::bitOf(i);
+  const std::uint64_t targets = start.targets();
   StateIndex index;
-  index.find(keyOf(start), 0);
-  states_.push_back(start);
+  const Key first = codec_.encode(start);
+  index.find(first, first.hash(), keys_);
+  keys_.push_back(first);
   depth_.push_back(0);
   offsets_.push_back(0);
-  for (std::size_t s = 0; s < states_.size(); ++s) {
-    const rules::Board board = states_[s];
-    reached_ |= occupied(board);
-    const bool isWon = rules::isWon(board);
+  std::array<Candidate, rules::kCellCount> next;
+  for (std::size_t s = 0; s < keys_.size(); ++s) {
+    const Key key = keys_[s];
+    const Decoded state = codec_.decode(key);
+    reached_ |= state.occupied & ~walls;
+    const bool isWon = rules::isWon(targets, state.blocks);
     won_.push_back(isWon);
     if (!isWon) {
-      for (int c = 0; c < rules::kCellCount; ++c) {
-        if (rules::contentOf(board.code(c)) != Content::Pusher) continue;
-        rules::Board next = board;
-        const rules::TapOutcome o = rules::applyTap(next, rules::Tap{rules::cellAt(c)});
-        if (o.effect != rules::TapEffect::Extended && o.effect != rules::TapEffect::Retracted) continue;
-        const auto [to, fresh] = index.find(keyOf(next), static_cast<std::uint32_t>(states_.size()));
+      // Every tap first, their slots loading, then each looked up in cell order.
+      rules::search::forEachTap<2>(key, state, [&](const rules::search::Successor& tap, const Key& to) {
+        Candidate& c = next[tap.pusher.rank];
+        c = Candidate{to, to.hash(), tap};
+        index.prefetch(c.hash);
+      });
+      for (int j = 0; j < state.pusherCount; ++j) {
+        const Candidate& c = next[static_cast<std::size_t>(j)];
+        if (c.tap.blocked) continue;
+        const auto [to, fresh] = index.find(c.key, c.hash, keys_);
         if (fresh) {
-          if (states_.size() >= stateLimit) {
+          if (keys_.size() >= stateLimit) {
             limitReached_ = true;
             return;
           }
-          states_.push_back(next);
+          keys_.push_back(c.key);
           depth_.push_back(depth_[s] + 1);
         }
         PlayEdge e;
         e.to = to;
-        e.cell = static_cast<std::uint8_t>(c);
-        e.extends = o.effect == rules::TapEffect::Extended;
-        if (o.shoved) e.shoved = next.content(o.shoved->to) == Content::Block ? 1 : 2;
+        e.cell = c.tap.pusher.cell;
+        e.extends = c.tap.extends;
+        if (c.tap.shovedFrom != c.tap.shovedTo) e.shoved = ((state.blocks >> c.tap.shovedFrom) & 1) != 0 ? 1 : 2;
         edges_.push_back(e);
       }
     }
@@ -168,7 +146,7 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) {
   }
 
   // Distances to the nearest win: breadth-first from the won states over the reversed edges.
-  const std::size_t n = states_.size();
+  const std::size_t n = keys_.size();
   std::vector<std::uint32_t> firstBefore(n + 1, 0);
   for (const PlayEdge& e : edges_) ++firstBefore[e.to + 1];
   for (std::size_t i = 0; i < n; ++i) firstBefore[i + 1] += firstBefore[i];

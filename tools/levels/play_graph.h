@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mechanics/rules/board.h"
+#include "mechanics/rules/state_key.h"
 
 namespace levels {
 
@@ -29,10 +30,10 @@ public:
   PlayGraph(const rules::Board& start, std::size_t stateLimit);
 
   bool limitReached() const { return limitReached_; }
-  std::size_t size() const { return states_.size(); }
+  std::size_t size() const { return keys_.size(); }
   std::size_t edgeCount() const { return edges_.size(); }
   // State 0 is the start.
-  const rules::Board& state(std::size_t i) const { return states_[i]; }
+  rules::Board state(std::size_t i) const { return codec_.board(keys_[i]); }
   bool won(std::size_t i) const { return won_[i] != 0; }
   int depth(std::size_t i) const { return depth_[i]; }
   int distance(std::size_t i) const { return distance_[i]; }  // kFar at a dead end
@@ -50,7 +51,8 @@ public:
   const PlayEdge* edgeFor(std::size_t i, int cell) const;
 
 private:
-  std::vector<rules::Board> states_;
+  rules::search::KeyCodec<2> codec_;
+  std::vector<rules::search::StateKey<2>> keys_;  // by state number
   std::vector<std::uint32_t> offsets_;
   std::vector<PlayEdge> edges_;
   std::vector<std::uint8_t> won_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "mechanics/rules/rules.h"
 
@@ -37,6 +38,25 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
   h *= 0xBF58476D1CE4E5B9ull;
   return h ^ (h >> 31);
+}
+
+// Sorts in eight passes of a byte each: on a large graph much faster than comparing, as random
+// colours make every comparison's branch unpredictable.
+void sortColours(std::vector<std::uint64_t>& colours) {
+  if (colours.size() < 1024) {
+    std::sort(colours.begin(), colours.end());
+    return;
+  }
+  std::array<std::array<std::size_t, 256>, 8> counts{};
+  for (const std::uint64_t c : colours)
+    for (int b = 0; b < 8; ++b) ++counts[b][(c >> (8 * b)) & 255];
+  std::vector<std::uint64_t> sorted(colours.size());
+  for (int b = 0; b < 8; ++b) {
+    std::size_t at = 0;
+    for (std::size_t& count : counts[b]) at += std::exchange(count, at);
+    for (const std::uint64_t c : colours) sorted[counts[b][(c >> (8 * b)) & 255]++] = c;
+    colours.swap(sorted);
+  }
 }
 
 // The eight rotations and mirrors of a w x h grid: transpose first when `swap`, then flip.
@@ -228,17 +248,20 @@ std::uint64_t playGraphPrint(const PlayGraph& graph) {
     colour[s] = mix(h, static_cast<std::uint64_t>(graph.distance(s)));
   }
   // Sixteen rounds; with depth and distance in the seed they reach far beyond sixteen taps. The
-  // successors' colours enter as a sum of their mixes, which is the same in any order.
+  // successors' colours enter as a sum of their mixes, which is the same in any order; each
+  // state's mix is made once a round, not once per edge into it.
+  std::vector<std::uint64_t> mixed(n);
   for (int round = 0; round < 16; ++round) {
+    for (std::size_t s = 0; s < n; ++s) mixed[s] = mix(0x51ED27ull, colour[s]);
     for (std::size_t s = 0; s < n; ++s) {
       std::uint64_t around = 0;
-      for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) around += mix(0x51ED27ull, colour[e->to]);
+      for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) around += mixed[e->to];
       next[s] = mix(colour[s], around);
     }
     std::swap(colour, next);
   }
   const std::uint64_t start = n == 0 ? 0 : colour[0];
-  std::sort(colour.begin(), colour.end());
+  sortColours(colour);
   std::uint64_t h = mix(mix(n, graph.edgeCount()), static_cast<std::uint64_t>(graph.optimum()));
   for (const std::uint64_t c : colour) h = mix(h, c);
   return mix(h, start);

@@ -18,6 +18,7 @@
 #include "tools/levels/commands.h"
 #include "tools/levels/folder_run.h"
 #include "tools/levels/level_measures.h"
+#include "tools/levels/play_graph.h"
 #include "tools/levels/puzzle_identity.h"
 #include "tools/levels/relevance.h"
 #include "tools/levels/summary.h"
@@ -125,16 +126,24 @@ Checked check(const LevelFile& file, std::size_t limit) {
   if (targets == 0) return fail(Failure::NoTarget);
   if ((targets & level.board.blocks()) != 0) return fail(Failure::CoveredAtLoad);
 
-  const rules::SolveResult result = rules::solve(level.board, rules::SearchLimits{limit});
-  if (result.status == rules::SolveStatus::LimitReached)
-    return fail(Failure::LimitReached, std::to_string(result.statesSeen) + " states");
-  if (result.status == rules::SolveStatus::Unsolvable)
-    return fail(Failure::Unsolvable, std::to_string(result.statesSeen) + " reachable states");
-  c.optimal = static_cast<int>(result.taps.size());
+  // The play graph, needed for the measures, also holds the optimum; only a space past the limit
+  // is left to the solver, which may still find a win within it.
+  const PlayGraph graph(level.board, limit);
+  if (graph.limitReached()) {
+    const rules::SolveResult result = rules::solve(level.board, rules::SearchLimits{limit});
+    if (result.status == rules::SolveStatus::LimitReached)
+      return fail(Failure::LimitReached, std::to_string(result.statesSeen) + " states");
+    if (result.status == rules::SolveStatus::Unsolvable)
+      return fail(Failure::Unsolvable, std::to_string(result.statesSeen) + " reachable states");
+    c.optimal = static_cast<int>(result.taps.size());
+  } else {
+    if (graph.optimum() < 0) return fail(Failure::Unsolvable, std::to_string(graph.size()) + " reachable states");
+    c.optimal = graph.optimum();
+  }
   if (level.budget != c.optimal)
     return fail(Failure::BudgetNotOptimal,
                 "budget " + std::to_string(level.budget) + ", optimal " + std::to_string(c.optimal) + " (" +
-                    rules::tapsText(result.taps) + ")");
+                    rules::tapsText(rules::solve(level.board, rules::SearchLimits{limit}).taps) + ")");
 
   std::vector<rules::Tap> stored;
   try {
@@ -159,7 +168,7 @@ Checked check(const LevelFile& file, std::size_t limit) {
     if (pieces.limitReached)
       return fail(Failure::LimitReached, "taking a piece off opens the board past the limit");
   }
-  c.measures = measureLevel(level, limit, true);
+  c.measures = measureLevel(level, graph, limit, true);
   if (!c.measures.measured) return fail(Failure::LimitReached, "the play graph exceeds the limit");
   if (c.measures.idleWall)
     return fail(Failure::WallDoesNotMatter, "without the wall at " + rules::tapText({*c.measures.idleWall}) +

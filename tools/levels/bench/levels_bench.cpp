@@ -11,7 +11,9 @@
 #include "mechanics/rules/level_text.h"
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
+#include "tools/levels/level_measures.h"
 #include "tools/levels/level_set.h"
+#include "tools/levels/play_graph.h"
 #include "tools/levels/relevance.h"
 
 namespace {
@@ -92,6 +94,27 @@ void BM_ExploreHardestShipped(benchmark::State& state) {
   state.counters["states_per_s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExploreHardestShipped)->Unit(benchmark::kMillisecond);
+
+void BM_PlayGraphHardestShipped(benchmark::State& state) {
+  std::size_t states = 0;
+  for (auto _ : state)
+    for (const rules::Level& level : hardest()) {
+      const levels::PlayGraph graph(level.board, 5'000'000);
+      states += graph.size();
+      benchmark::DoNotOptimize(graph.optimum());
+    }
+  state.counters["states_per_s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayGraphHardestShipped)->Unit(benchmark::kMillisecond);
+
+// Every measure that verify takes of a puzzle, the walls tried one by one included.
+void BM_MeasureHardestShipped(benchmark::State& state) {
+  for (auto _ : state)
+    for (const rules::Level& level : hardest()) benchmark::DoNotOptimize(levels::measureLevel(level, 5'000'000, true));
+  state.counters["puzzles_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * hardest().size()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MeasureHardestShipped)->Unit(benchmark::kMillisecond);
 
 void BM_EveryPieceMattersHardestShipped(benchmark::State& state) {
   for (auto _ : state)

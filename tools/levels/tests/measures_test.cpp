@@ -3,7 +3,10 @@
 // rotations and mirrors, and which walls matter.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <random>
 
 #include "mechanics/rules/picture.h"
 #include "mechanics/rules/rules.h"
@@ -45,6 +48,59 @@ TEST(PlayGraph, HoldsTheReachableStatesWithWonOnesTerminalAndDistancesToTheWin) 
     }
   }
   EXPECT_TRUE(PlayGraph(parsePicture(kRetract), 3).limitReached());
+}
+
+TEST(PlayGraph, EachEdgeIsTheTapAsTheRulesPlayItAndEveryMoveHasItsEdge) {
+  // Random boards with targets on some cells: every state's taps are played on its board one by
+  // one and must match its edges in cell order (target state, extension, what was shoved); each
+  // state is numbered where a breadth-first search over whole boards meets it.
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> cell(0, rules::kCellCount - 1), facing(0, 3), count(0, 4);
+  for (int n = 0; n < 60; ++n) {
+    rules::Board board;
+    const auto place = [&](auto put) {
+      for (;;)
+        if (const rules::Cell c = rules::cellAt(cell(rng)); board.isEmpty(c)) return put(c);
+    };
+    for (int k = count(rng); k > 0; --k) place([&](rules::Cell c) { board.setWall(c); });
+    for (int k = 1 + n % 3; k > 0; --k) place([&](rules::Cell c) { board.setBlock(c); });
+    for (int k = 2 + n % 5; k > 0; --k) place([&](rules::Cell c) { board.setPusher(c, static_cast<rules::Facing>(facing(rng))); });
+    for (int k = 1 + n % 2; k > 0; --k) board.setTarget(rules::cellAt(cell(rng)));
+    SCOPED_TRACE(rules::picture(board));
+    const PlayGraph graph(board, kLimit);
+    ASSERT_FALSE(graph.limitReached());
+    ASSERT_EQ(graph.state(0), board);
+    std::map<std::array<rules::CellCode, rules::kCellCount>, std::size_t> number{{board.codes(), 0}};
+    std::uint64_t reached = 0;
+    for (std::size_t s = 0; s < graph.size(); ++s) {
+      const rules::Board at = graph.state(s);
+      ASSERT_EQ(graph.won(s), rules::isWon(at));
+      for (int i = 0; i < rules::kCellCount; ++i)
+        if (at.content(rules::cellAt(i)) != rules::Content::Empty && at.content(rules::cellAt(i)) != rules::Content::Wall)
+          reached |= std::uint64_t{1} << i;
+      const PlayEdge* e = graph.begin(s);
+      for (int i = 0; i < rules::kCellCount && !graph.won(s); ++i) {
+        if (at.content(rules::cellAt(i)) != rules::Content::Pusher) continue;
+        rules::Board next = at;
+        const rules::TapOutcome o = rules::applyTap(next, rules::Tap{rules::cellAt(i)});
+        if (o.effect == rules::TapEffect::Blocked) continue;
+        ASSERT_NE(e, graph.end(s));
+        EXPECT_EQ(e->cell, i);
+        EXPECT_EQ(e->extends, o.effect == rules::TapEffect::Extended);
+        EXPECT_EQ(e->shoved, !o.shoved ? 0 : next.content(o.shoved->to) == rules::Content::Block ? 1 : 2);
+        const auto [known, fresh] = number.emplace(next.codes(), number.size());
+        EXPECT_EQ(e->to, known->second);
+        EXPECT_EQ(graph.state(e->to), next);
+        if (fresh) {
+          EXPECT_EQ(graph.depth(e->to), graph.depth(s) + 1);
+        }
+        ++e;
+      }
+      EXPECT_EQ(e, graph.end(s));
+    }
+    EXPECT_EQ(number.size(), graph.size());
+    EXPECT_EQ(graph.reachedCells(), reached);
+  }
 }
 
 TEST(ChoiceBits, IsTheExactChanceOfARandomPlayerWinningWithinTheBudget) {
@@ -93,6 +149,35 @@ TEST(Repeats, AMovedRotatedOrMirroredPuzzleIsTheSameAndAnotherIsNot) {
   EXPECT_NE(boardPrint(other), boardPrint(row));
   EXPECT_NE(playGraphPrint(other), playGraphPrint(row));
   EXPECT_NE(playGraphPrint(PlayGraph(parsePicture(kDecoy), kLimit)), playGraphPrint(row));
+}
+
+TEST(Repeats, ALargeSpaceMirroredHasTheSamePlayGraph) {
+  // About nine thousand states, numbered in another order once mirrored.
+  const rules::Board board = parsePicture(R"(> . . T . v
+                                             . T . . . .
+                                             ^ . . T . <
+                                             . . . . . .
+                                             > . . . . .
+                                             . . . . T .
+                                             . . ^ . . .
+                                             . . . . . <)");
+  rules::Board mirrored;
+  for (int i = 0; i < rules::kCellCount; ++i) {
+    const rules::Cell c = rules::cellAt(i);
+    const rules::Cell m{rules::kWidth - 1 - c.x, c.y};
+    if (board.content(c) == rules::Content::Block) mirrored.setBlock(m);
+    if (board.content(c) == rules::Content::Pusher) {
+      const rules::Facing f = board.facing(c);
+      mirrored.setPusher(m, f == rules::Facing::Left    ? rules::Facing::Right
+                            : f == rules::Facing::Right ? rules::Facing::Left
+                                                        : f);
+    }
+  }
+  const PlayGraph a(board, kLimit);
+  const PlayGraph b(mirrored, kLimit);
+  ASSERT_GT(a.size(), 5000u);
+  EXPECT_EQ(playGraphPrint(a), playGraphPrint(b));
+  EXPECT_NE(playGraphPrint(a), playGraphPrint(PlayGraph(withoutPiece(board, {5, 0}), kLimit)));
 }
 
 TEST(WallRelevance, AWallMattersWhenTheOptimumNeedsItAndOtherWallsAreNamed) {
