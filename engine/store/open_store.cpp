@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/store/folder_lock.h"
 #include "engine/store/memory_key_value_store.h"
+#include "engine/store/persistent_storage.h"
 #include "engine/store/sqlite_key_value_store.h"
 
 namespace engine {
@@ -106,12 +107,14 @@ fs::path setAside(const fs::path& file) {
 std::unique_ptr<SqliteKeyValueStore> openLocked(const fs::path& file, FolderLock& lock) {
   auto store = std::make_unique<SqliteKeyValueStore>(file);
   store->keepLock(std::move(lock));
+  store->afterCommit(flushPersistentFiles);
   return store;
 }
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> openPersistentStore(const fs::path& dataDir) {
+std::unique_ptr<KeyValueStore> openPersistentStore(const fs::path& dataFolder) {
+  const fs::path dataDir = persistentFolder(dataFolder);
   const fs::path file = dataDir / kStoreFileName;
   FolderLock lock;
   try {

@@ -30,7 +30,8 @@ inline constexpr const char* kStoreLockFileName = "progress.lock";
 //   - the file is not a valid database: it is renamed aside next to itself with a timestamp
 //     (progress.db.damaged-YYYYMMDD-HHMMSS, with its -wal/-shm companions), never deleted, and a
 //     fresh store starts; the warning names the kept file.
-// Throws StoreInUseError when another process holds the lock.
+// Throws StoreInUseError when another process holds the lock. In a browser the folder is the page's
+// kept folder instead of dataDir (persistent_storage.h), and every commit is flushed there.
 std::unique_ptr<KeyValueStore> openPersistentStore(const std::filesystem::path& dataDir);
 
 }  // namespace engine

@@ -8,4 +8,9 @@ list(APPEND ENGINE_SOURCES
   store/data_folder.cpp
   store/open_store.cpp
 )
+if(EMSCRIPTEN)
+  list(APPEND ENGINE_SOURCES store/persistent_storage_web.cpp)
+else()
+  list(APPEND ENGINE_SOURCES store/persistent_storage.cpp)
+endif()
 list(APPEND ENGINE_DEPS SQLite::SQLite3)

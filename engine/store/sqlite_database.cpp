@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/store/persistent_storage.h"
 #include "engine/store/value_table.h"
 
 namespace engine {
@@ -127,7 +128,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, Access acc
     throw SqliteError(rc, message);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, static_cast<int>(lockWait(std::chrono::milliseconds(2000)).count()));
   // SQLite falls back to read-only when the file cannot be written; a store must be writable.
   if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
     sqlite3_close(db_);
@@ -157,6 +158,9 @@ SqliteError SqliteConnection::error(int code, std::string_view doing) const {
 // --- layout
 
 void store_layout::prepare(SqliteConnection& db) {
+  // Without real file locks (a browser), the connection takes the file for itself: the WAL index
+  // then lives in this program's memory rather than in a shared-memory file that needs them.
+  if (!kFileLocksAreReal) db.exec("PRAGMA locking_mode=EXCLUSIVE");
   // The first statement reads the file header, so a file that is not a database fails here.
   const std::string mode = db.queryText("PRAGMA journal_mode=WAL");
   if (mode != "wal")

@@ -2,6 +2,7 @@
 #include "engine/store/sqlite_key_value_store.h"
 
 #include "engine/log.h"
+#include "engine/store/persistent_storage.h"
 
 namespace engine {
 
@@ -13,12 +14,12 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file, Stor
   upsert_ = SqliteStatement(db_.handle(), store_layout::kUpsert);
   commit_ = SqliteStatement(db_.handle(), "COMMIT");
   // From here on the frame calls in: a lock held elsewhere is waited for only briefly.
-  sqlite3_busy_timeout(db_.handle(), static_cast<int>(timing_.lockWait.count()));
+  sqlite3_busy_timeout(db_.handle(), static_cast<int>(lockWait(timing_.lockWait).count()));
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
   if (pending_.empty()) return;
-  sqlite3_busy_timeout(db_.handle(), static_cast<int>(timing_.closingWait.count()));
+  sqlite3_busy_timeout(db_.handle(), static_cast<int>(lockWait(timing_.closingWait).count()));
   if (!commitPending())
     Log::error(std::to_string(pending_.size()) + " changed values could not be saved to " + db_.file().string() +
                " before the game closed");
@@ -66,6 +67,7 @@ bool SqliteKeyValueStore::commitPending() {
     return false;
   }
   pending_.clear();
+  committed();
   if (failingSince_) {
     Log::info("progress is being saved to " + db_.file().string() + " again");
     failingSince_.reset();
@@ -92,7 +94,11 @@ void SqliteKeyValueStore::save() {
   int checkpointed = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointed);
   // The values are in the WAL already: a checkpoint that cannot run now only delays the sync.
-  if (rc != SQLITE_OK) Log::warning(db_.error(rc, "checkpointing").what());
+  if (rc != SQLITE_OK) {
+    Log::warning(db_.error(rc, "checkpointing").what());
+    return;
+  }
+  committed();
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ public:
   void retryPending() override;
   std::string problem() const override;
 
+  // Called after each commit that reached the file (a changed write, a batch, a retry, a save's
+  // checkpoint); where files last only once flushed, it flushes them.
+  void afterCommit(std::function<void()> flush) { afterCommit_ = std::move(flush); }
   // Keeps `lock` until the store closes (after the database is closed).
   void keepLock(FolderLock lock) { lock_ = std::move(lock); }
   const std::filesystem::path& file() const { return db_.file(); }
@@ -85,6 +89,9 @@ private:
   // Commits every kept value in one transaction; false (values still kept) when it cannot.
   bool commitPending();
   void reportWriteFailure(const SqliteError& error);
+  void committed() const {
+    if (afterCommit_) afterCommit_();
+  }
 
   FolderLock lock_;  // declared first: released last
   SqliteConnection db_;
@@ -97,6 +104,7 @@ private:
   int batchDepth_ = 0;
   std::optional<Clock::time_point> failingSince_;  // set while commits fail
   Clock::time_point lastAttempt_{};
+  std::function<void()> afterCommit_;
 };
 
 }  // namespace engine

@@ -7,10 +7,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/store/open_store.h"
+#include "engine/store/persistent_storage.h"
 #include "engine/store/sqlite_key_value_store.h"
 #include "engine/store/tests/read_store_file.h"
 #include "engine/store/tests/store_test_support.h"
@@ -144,6 +147,61 @@ TEST_F(StoreBatchTest, TheEngineRetriesKeptWritesAtTheEndOfAFrameAndTheCloseMake
   }
   OutsideConnection other(folder.path() / "other.db");
   EXPECT_EQ(other.read("HELP"), "1");
+}
+
+// Where files last only once flushed (a browser), each commit that reached the file is flushed
+// exactly once, and nothing else is: not a write that changed nothing, not a batch before its end,
+// not a commit that failed.
+TEST_F(StoreBatchTest, EachCommitThatReachesTheFileIsFlushedOnce) {
+  engine::SqliteKeyValueStore store(file, now);
+  int flushes = 0;
+  store.afterCommit([&] { ++flushes; });
+  OutsideConnection outside(file);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int flushes;  // the count after the step
+  };
+  const Step steps[] = {
+      {"a changed write", [&] { store.setInt("Gold", 250); }, 1},
+      {"the same value again", [&] { store.setInt("Gold", 250); }, 1},
+      {"a batch of three, nested",
+       [&] {
+         engine::StoreBatch win(store);
+         store.setInt("Gold", 500);
+         {
+           engine::StoreBatch inner(store);
+           store.setInt("Beginner_1_status", 1);
+         }
+         EXPECT_EQ(flushes, 1) << "the inner batch's end flushed";
+         store.setString("YESTERDAY", "today");
+       },
+       2},
+      {"a write under an outside lock", [&] { outside.holdWriteLock(); store.setInt("SOUND", 1); }, 2},
+      {"a retry still under the lock", [&] { store.retryPending(); }, 2},
+      {"the retry after the lock is gone", [&] { outside.release(); store.retryPending(); }, 3},
+      {"a save (its checkpoint writes the database file)", [&] { store.save(); }, 4},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(flushes, step.flushes) << "after " << step.what;
+  }
+  EXPECT_EQ(outside.read("SOUND"), "1");
+}
+
+// The game's store, as opened from its data folder, flushes the platform's kept files per commit.
+TEST_F(StoreBatchTest, TheOpenedStoreFlushesThePlatformsKeptFilesPerCommit) {
+  const auto store = engine::openPersistentStore(folder.path() / "data");
+  const std::uint64_t before = engine::persistentFlushes();
+  store->setInt("Gold", 250);
+  store->setInt("Gold", 250);
+  {
+    engine::StoreBatch win(*store);
+    store->setInt("Gold", 500);
+    store->setInt("Beginner_1_status", 1);
+  }
+  EXPECT_EQ(engine::persistentFlushes() - before, 2u);
+  EXPECT_TRUE(fs::exists(folder.path() / "data" / "progress.db")) << "on the desktop the data folder keeps it";
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// The browser's persistent files: the folder kept in IndexedDB (Emscripten's IDBFS), mounted and
+// loaded before main() by persistent_storage_load.js, written back after each commit.
+#include <emscripten.h>
+
+#include "engine/store/persistent_storage.h"
+
+namespace {
+
+// One write-back at a time: IDBFS copies every file changed since the last one, so a commit made
+// while one runs is covered by a single further run after it.
+EM_JS(void, pushers_write_back_persistent_files, (), {
+  var state = Module.pushersPersistentFiles || (Module.pushersPersistentFiles = {running: false, again: false});
+  if (state.running) {
+    state.again = true;
+    return;
+  }
+  var run = function() {
+    state.running = true;
+    state.again = false;
+    FS.syncfs(false, function(error) {
+      state.running = false;
+      if (error) console.warn('pushers: progress could not be written to the browser storage: ' + error);
+      if (state.again) run();
+    });
+  };
+  run();
+});
+
+std::uint64_t flushes = 0;
+
+}  // namespace
+
+namespace engine {
+
+std::filesystem::path persistentFolder(const std::filesystem::path&) { return "/persistent"; }
+
+void flushPersistentFiles() {
+  ++flushes;
+  pushers_write_back_persistent_files();
+}
+
+std::uint64_t persistentFlushes() { return flushes; }
+
+}  // namespace engine
