@@ -1,6 +1,9 @@
 // One run of the optimal solver on a copy of the board, on a worker thread so that the frame
 // never waits for it: the next tap of an optimal solution, or the proof that no win is left.
 // The owner polls ready() from the main thread; destroying the request waits for the worker.
+// In a browser, which gives no threads, the search runs in the page's solver worker instead
+// (hint_request_web.cpp): the answer arrives between frames, a dropped request's answer is
+// ignored, and wait() cannot be used.
 #pragma once
 
 #include <atomic>
@@ -42,7 +45,13 @@ public:
 private:
   rules::SolveResult result_;
   std::atomic<bool> done_{false};
+#ifdef __EMSCRIPTEN__
+  // Takes the worker's answer to request number `job` (when that request still waits for it).
+  static void answered(char* bytes, int size, void* job);
+  unsigned job_ = 0;  // the request's number among those sent to the solver worker
+#else
   std::thread worker_;
+#endif
 };
 
 }  // namespace board
