@@ -19,7 +19,7 @@ EM_JS(void, pushers_write_back_persistent_files, (), {
     state.again = false;
     FS.syncfs(false, function(error) {
       state.running = false;
-      if (error) console.warn('pushers: progress could not be written to the browser storage: ' + error);
+      if (error) console.warn("pushers: progress could not be written to the browser storage: " + error);
       if (state.again) run();
     });
   };

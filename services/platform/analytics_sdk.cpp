@@ -7,6 +7,10 @@
 
 #include "engine/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 namespace services {
 namespace {
 constexpr std::size_t kKeptLines = 1000;  // lines() remembers this many
@@ -37,11 +41,24 @@ AnalyticsSdk::~AnalyticsSdk() {
 }
 
 void AnalyticsSdk::CheckAndFixDependenciesAsync(std::function<void(int)> done) {
-  if (checker_.joinable()) checker_.join();
   const int status = path_.empty() || out_.is_open() ? 0 : 1;
+#ifdef __EMSCRIPTEN__
+  // No threads in a browser: the answer comes from the page's event loop, after this call returns.
+  auto* answer = new std::function<void()>([done = std::move(done), status] {
+    if (done) done(status);
+  });
+  emscripten_set_timeout(
+      [](void* pending) {
+        const std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(pending));
+        (*call)();
+      },
+      0, answer);
+#else
+  if (checker_.joinable()) checker_.join();
   checker_ = std::thread([done = std::move(done), status] {
     if (done) done(status);
   });
+#endif
 }
 
 void AnalyticsSdk::DefaultInstance() {

@@ -5,27 +5,12 @@
 
 namespace services {
 
-EventCollector::EventCollector(std::string url, std::size_t capacity)
-    : EventCollector(
-          [url = std::move(url)](const std::string& line) {
-            HttpLimits limits;
-            limits.connectTimeoutMs = 2000;
-            limits.totalTimeoutMs = 5000;
-            limits.maxBodyBytes = 16 * 1024;
-            return httpPostJson(url, line, limits).ok;
-          },
-          capacity) {}
-
-EventCollector::EventCollector(Sender sender, std::size_t capacity)
-    : sender_(std::move(sender)), capacity_(capacity), worker_([this] { run(); }) {}
-
-EventCollector::~EventCollector() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
+HttpLimits EventCollector::postLimits() {
+  HttpLimits limits;
+  limits.connectTimeoutMs = 2000;
+  limits.totalTimeoutMs = 5000;
+  limits.maxBodyBytes = 16 * 1024;
+  return limits;
 }
 
 bool EventCollector::enqueue(std::string line) {
@@ -37,13 +22,8 @@ bool EventCollector::enqueue(std::string line) {
     }
     queue_.push_back(std::move(line));
   }
-  wake_.notify_one();
+  wake();
   return true;
-}
-
-void EventCollector::flush() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
 std::uint64_t EventCollector::sent() const {
@@ -57,6 +37,30 @@ std::uint64_t EventCollector::failed() const {
 std::uint64_t EventCollector::dropped() const {
   std::lock_guard lock(mutex_);
   return dropped_;
+}
+
+#ifndef __EMSCRIPTEN__
+EventCollector::EventCollector(std::string url, std::size_t capacity)
+    : EventCollector([url = std::move(url)](const std::string& line) { return httpPostJson(url, line, postLimits()).ok; },
+                     capacity) {}
+
+EventCollector::EventCollector(Sender sender, std::size_t capacity)
+    : sender_(std::move(sender)), capacity_(capacity), worker_([this] { run(); }) {}
+
+EventCollector::~EventCollector() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void EventCollector::wake() { wake_.notify_one(); }
+
+void EventCollector::flush() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
 void EventCollector::run() {
@@ -75,5 +79,7 @@ void EventCollector::run() {
     if (queue_.empty()) idle_.notify_all();
   }
 }
+
+#endif
 
 }  // namespace services

@@ -1,5 +1,7 @@
 // Sends analytics lines to a collector address over HTTP(S) from a worker thread, through a
-// bounded queue: the game's thread only enqueues, and a full queue drops the newest line.
+// bounded queue: the game's thread only enqueues, and a full queue drops the newest line. In a
+// browser (no threads) the lines go one at a time through the browser's fetch, polled by a timer
+// of the page, and a sender of the caller's runs where it is asked for.
 #pragma once
 
 #include <condition_variable>
@@ -37,6 +39,10 @@ public:
   std::uint64_t dropped() const;
 
 private:
+  // The limits of one post.
+  static HttpLimits postLimits();
+  // Tells the sending side that a line waits.
+  void wake();
   void run();
 
   Sender sender_;
@@ -49,6 +55,12 @@ private:
   bool stopping_ = false;
   std::uint64_t sent_ = 0, failed_ = 0, dropped_ = 0;
   std::thread worker_;
+#ifdef __EMSCRIPTEN__
+  static void poll(void* collector);
+  std::string url_;
+  int request_ = 0;  // the post under way, while busy_
+  long timer_ = 0;   // the page's timer that polls it
+#endif
 };
 
 }  // namespace services

@@ -12,7 +12,19 @@
 
 #include "engine/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+// A new tab, with no way back to the game's page from it (so the browser tells nothing back, not
+// even a blocked pop-up: the call counts as started).
+EM_JS(void, pushers_open_link, (const char* link), {
+  window.open(UTF8ToString(link), "_blank", "noopener,noreferrer");
+});
+}  // namespace
+#else
 extern char** environ;
+#endif
 
 namespace services {
 
@@ -38,6 +50,10 @@ bool openWebLink(const std::string& link) {
     engine::Log::warning("update link ignored (not an http or https address): '" + engine::logExcerpt(link) + "'");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  pushers_open_link(link.c_str());
+  return true;
+#else
   std::vector<char> program(std::begin("xdg-open"), std::end("xdg-open"));
   std::vector<char> argument(link.begin(), link.end());
   argument.push_back('\0');
@@ -54,6 +70,7 @@ bool openWebLink(const std::string& link) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace services

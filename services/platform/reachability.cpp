@@ -5,16 +5,19 @@
 
 namespace services {
 
+HttpLimits ProbedReachability::probeLimits(std::chrono::milliseconds timeout) {
+  HttpLimits limits;
+  limits.connectTimeoutMs = static_cast<long>(timeout.count());
+  limits.totalTimeoutMs = static_cast<long>(timeout.count());
+  limits.maxBodyBytes = 1024 * 1024;
+  return limits;
+}
+
+#ifndef __EMSCRIPTEN__
 ProbedReachability::ProbedReachability(std::string probeUrl, std::chrono::milliseconds timeout,
                                        std::chrono::seconds cacheFor)
     : ProbedReachability(
-          [url = std::move(probeUrl), timeout] {
-            HttpLimits limits;
-            limits.connectTimeoutMs = static_cast<long>(timeout.count());
-            limits.totalTimeoutMs = static_cast<long>(timeout.count());
-            limits.maxBodyBytes = 1024 * 1024;
-            return httpGet(url, limits).ok;
-          },
+          [url = std::move(probeUrl), timeout] { return httpGet(url, probeLimits(timeout)).ok; },
           [] { return std::chrono::steady_clock::now(); }, cacheFor) {}
 
 ProbedReachability::ProbedReachability(Probe probe, Clock clock, std::chrono::seconds cacheFor)
@@ -53,5 +56,7 @@ void ProbedReachability::startProbe() {
     probing_ = false;
   });
 }
+
+#endif
 
 }  // namespace services

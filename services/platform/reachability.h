@@ -4,9 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "services/platform/http_request.h"
 
 namespace services {
 
@@ -34,6 +37,8 @@ private:
 // Answers from a probe (an HTTP GET of `probeUrl` with a short timeout) run on a worker thread.
 // The answer is cached for `cacheFor`; a stale cache starts one new probe and is answered from
 // meanwhile, so the caller never waits. Until the first probe ends the answer is NotReachable.
+// In a browser (no threads) the probe is the browser's fetch, polled at each question; a probe of
+// the caller's runs where it is asked for.
 class ProbedReachability : public Reachability {
 public:
   using Probe = std::function<bool()>;
@@ -52,6 +57,8 @@ public:
   void waitForProbe();
 
 private:
+  // The limits of one probe: a short wait, a body of up to 1 MiB.
+  static HttpLimits probeLimits(std::chrono::milliseconds timeout);
   void startProbe();
 
   Probe probe_;
@@ -63,6 +70,11 @@ private:
   bool everProbed_ = false;
   std::chrono::steady_clock::time_point probedAt_{};
   std::atomic<NetworkReachability> state_{NetworkReachability::NotReachable};
+#ifdef __EMSCRIPTEN__
+  std::string url_;
+  std::chrono::milliseconds timeout_{0};
+  std::shared_ptr<class HttpFetch> fetch_;  // the probe under way
+#endif
 };
 
 }  // namespace services
