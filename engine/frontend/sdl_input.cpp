@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/frontend/browser_back.h"
 #include "engine/frontend/window.h"
 
 namespace engine::frontend {
@@ -33,6 +34,7 @@ FrameInput SdlInput::poll() {
     events_.fold(*waiting_, box);
     waiting_.reset();
   }
+  pushBrowserBackPresses();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     note(e);

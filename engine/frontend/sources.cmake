@@ -28,4 +28,5 @@ pushers_library(pushers_frontend SOURCES
   frontend/sdl_input.cpp
   frontend/sdl_sound_player.cpp
   frontend/frontend.cpp
+  $<$<BOOL:${EMSCRIPTEN}>:frontend/browser_back_web.cpp>
   DEPS pushers_engine PkgConfig::PUSHERS_SDL nlohmann_json::nlohmann_json)

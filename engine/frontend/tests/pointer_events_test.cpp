@@ -148,4 +148,70 @@ TEST(PointerEvents, KeysArriveInOrderWithModifiersAndTheWheelSumsItsNotches) {
   EXPECT_EQ(p.frame().wheel, (Vec2{}));
 }
 
+// A finger on a touch screen reaches the game as SDL's fingers and, for the first finger, as the
+// left button of SDL's touch mouse (the browser's own mouse events for a touch are held back): one
+// tap is one press and one release, however the two kinds interleave.
+TEST(PointerEvents, ATapOfAFingerIsOnePressAndOneRelease) {
+  const auto finger = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.x = x / 540.0f;
+    e.tfinger.y = y / 960.0f;
+    return e;
+  };
+  const auto touchMouse = [](Uint32 type, int x, int y) {
+    SDL_Event e = mouse(type, x, y);
+    if (type == SDL_MOUSEMOTION)
+      e.motion.which = SDL_TOUCH_MOUSEID;
+    else
+      e.button.which = SDL_TOUCH_MOUSEID;
+    return e;
+  };
+  const auto f = frames({finger(SDL_FINGERDOWN, 100, 200), touchMouse(SDL_MOUSEMOTION, 100, 200),
+                         touchMouse(SDL_MOUSEBUTTONDOWN, 100, 200), finger(SDL_FINGERMOTION, 101, 201),
+                         touchMouse(SDL_MOUSEMOTION, 101, 201), finger(SDL_FINGERUP, 101, 201),
+                         touchMouse(SDL_MOUSEBUTTONUP, 101, 201)});
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_TRUE(f[0].pointerDown);
+  EXPECT_TRUE(f[0].pointerUp);
+  EXPECT_FALSE(f[0].pointerHeld);
+  EXPECT_EQ(f[0].pointer.x, 202.0f);
+  EXPECT_EQ(f[0].pointer.y, 402.0f);
+}
+
+// On a high-density screen the frame is drawn in device pixels (the window's size times the
+// device pixel ratio) while the pointer comes in window points: a tap on a spot of the canvas as
+// drawn lands on that spot, whatever the ratio, the orientation or the bars.
+TEST(PointerEvents, ATapLandsWhereTheCanvasIsDrawnAtAnyDevicePixelRatio) {
+  const struct {
+    const char* screen;
+    Vec2 points;  // the window's size in points (CSS pixels in a browser)
+    float ratio;  // device pixels per point
+  } screens[] = {
+      {"phone, portrait", {412, 915}, 2.625f},
+      {"phone, landscape", {915, 412}, 2.625f},
+      {"tablet", {820, 1180}, 2.0f},
+      {"desktop", {1920, 1080}, 1.0f},
+      {"odd ratio", {375, 667}, 1.5f},
+  };
+  const Vec2 canvas{1080, 1920};
+  for (const auto& s : screens) {
+    const Letterbox pointer = Letterbox::fit(canvas, s.points);
+    const Letterbox drawing = Letterbox::fit(canvas, s.points * s.ratio);
+    EXPECT_FLOAT_EQ(drawing.scale, pointer.scale * s.ratio) << s.screen << ": the canvas is drawn at device pixels";
+    for (const Vec2 spot : {Vec2{540, 960}, Vec2{40, 60}, Vec2{1040, 1880}}) {
+      // Where the spot is drawn, in device pixels, and the point the player touches there.
+      const Vec2 drawn = drawing.toWindow(spot);
+      const Vec2 touched = drawn * (1.0f / s.ratio);
+      PointerEvents p;
+      p.beginFrame();
+      p.fold(mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(touched.x), static_cast<int>(touched.y)), pointer);
+      // Within the canvas pixels that one point covers.
+      const float slack = 1.0f / pointer.scale;
+      EXPECT_NEAR(p.frame().pointer.x, spot.x, slack) << s.screen;
+      EXPECT_NEAR(p.frame().pointer.y, spot.y, slack) << s.screen;
+    }
+  }
+}
+
 }  // namespace
