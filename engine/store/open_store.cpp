@@ -116,6 +116,7 @@ std::unique_ptr<SqliteKeyValueStore> openLocked(const fs::path& file, FolderLock
 std::unique_ptr<KeyValueStore> openPersistentStore(const fs::path& dataFolder) {
   const fs::path dataDir = persistentFolder(dataFolder);
   const fs::path file = dataDir / kStoreFileName;
+  if (!persistentFolderUsable()) return inMemory(dataDir, "the browser keeps no files for this page");
   FolderLock lock;
   try {
     fs::create_directories(dataDir);

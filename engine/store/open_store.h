@@ -31,7 +31,8 @@ inline constexpr const char* kStoreLockFileName = "progress.lock";
 //     (progress.db.damaged-YYYYMMDD-HHMMSS, with its -wal/-shm companions), never deleted, and a
 //     fresh store starts; the warning names the kept file.
 // Throws StoreInUseError when another process holds the lock. In a browser the folder is the page's
-// kept folder instead of dataDir (persistent_storage.h), and every commit is flushed there.
+// kept folder instead of dataDir (persistent_storage.h), and every commit is flushed there; when
+// the browser gives the page no storage, the store is in memory with its notice, as above.
 std::unique_ptr<KeyValueStore> openPersistentStore(const std::filesystem::path& dataDir);
 
 }  // namespace engine

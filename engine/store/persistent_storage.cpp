@@ -10,6 +10,8 @@ std::atomic<std::uint64_t> flushes{0};
 
 std::filesystem::path persistentFolder(const std::filesystem::path& dataDir) { return dataDir; }
 
+bool persistentFolderUsable() { return true; }
+
 void flushPersistentFiles() { flushes.fetch_add(1, std::memory_order_relaxed); }
 
 std::uint64_t persistentFlushes() { return flushes.load(std::memory_order_relaxed); }

@@ -17,6 +17,10 @@ namespace engine {
 // The folder of the progress file: `dataDir` on the desktop, the browser's kept folder there.
 std::filesystem::path persistentFolder(const std::filesystem::path& dataDir);
 
+// False when the platform's kept folder could not be loaded (a browser that refuses its storage to
+// the page, as some private windows do): what is written there would not outlast the page.
+bool persistentFolderUsable();
+
 // Makes the files of persistentFolder() last after a commit to them. In a browser it starts one
 // write-back (one runs at a time; commits made meanwhile are written by one more after it) and
 // returns at once.

@@ -26,6 +26,8 @@ EM_JS(void, pushers_write_back_persistent_files, (), {
   run();
 });
 
+EM_JS(int, pushers_persistent_files_loaded, (), { return Module["pushersPersistentFilesLoaded"] ? 1 : 0; });
+
 std::uint64_t flushes = 0;
 
 }  // namespace
@@ -33,6 +35,8 @@ std::uint64_t flushes = 0;
 namespace engine {
 
 std::filesystem::path persistentFolder(const std::filesystem::path&) { return "/persistent"; }
+
+bool persistentFolderUsable() { return pushers_persistent_files_loaded() != 0; }
 
 void flushPersistentFiles() {
   ++flushes;
