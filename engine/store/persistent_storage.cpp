@@ -14,6 +14,8 @@ bool persistentFolderUsable() { return true; }
 
 void flushPersistentFiles() { flushes.fetch_add(1, std::memory_order_relaxed); }
 
+std::string persistentFilesProblem() { return {}; }
+
 std::uint64_t persistentFlushes() { return flushes.load(std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -25,6 +26,10 @@ bool persistentFolderUsable();
 // write-back (one runs at a time; commits made meanwhile are written by one more after it) and
 // returns at once.
 void flushPersistentFiles();
+
+// One line for the player while the last flush failed (a browser's storage full or taken away);
+// empty while all is well.
+std::string persistentFilesProblem();
 
 // Flushes asked for since the program started (tests).
 std::uint64_t persistentFlushes();

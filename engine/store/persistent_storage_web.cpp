@@ -19,11 +19,17 @@ EM_JS(void, pushers_write_back_persistent_files, (), {
     state.again = false;
     FS.syncfs(false, function(error) {
       state.running = false;
+      state.failed = !!error;
       if (error) console.warn("pushers: progress could not be written to the browser storage: " + error);
       if (state.again) run();
     });
   };
   run();
+});
+
+EM_JS(int, pushers_persistent_files_failing, (), {
+  var state = Module.pushersPersistentFiles;
+  return state && state.failed ? 1 : 0;
 });
 
 EM_JS(int, pushers_persistent_files_loaded, (), { return Module["pushersPersistentFilesLoaded"] ? 1 : 0; });
@@ -41,6 +47,11 @@ bool persistentFolderUsable() { return pushers_persistent_files_loaded() != 0; }
 void flushPersistentFiles() {
   ++flushes;
   pushers_write_back_persistent_files();
+}
+
+std::string persistentFilesProblem() {
+  if (pushers_persistent_files_failing() == 0) return {};
+  return "Progress cannot be saved in this browser right now; it is kept until the page closes";
 }
 
 std::uint64_t persistentFlushes() { return flushes; }

@@ -84,7 +84,7 @@ void SqliteKeyValueStore::reportWriteFailure(const SqliteError& error) {
 }
 
 std::string SqliteKeyValueStore::problem() const {
-  if (!failingSince_ || Clock::now() - *failingSince_ < timing_.tellAfter) return {};
+  if (!failingSince_ || Clock::now() - *failingSince_ < timing_.tellAfter) return persistentFilesProblem();
   return "Progress cannot be saved right now; it is kept until the game closes";
 }
 
