@@ -50,8 +50,8 @@ ValueTable readCopy(const fs::path& file) {
 
 // Progress that cannot be kept in the data folder: the values of a readable progress file there are
 // loaded read-only, else the session starts empty; either way nothing is saved, and the warning
-// and the player's notice say so.
-std::unique_ptr<KeyValueStore> inMemory(const fs::path& dataDir, const std::string& reason) {
+// and the player's notice say so (`why` ends the notice when the folder itself is not to blame).
+std::unique_ptr<KeyValueStore> inMemory(const fs::path& dataDir, const std::string& reason, const char* why = nullptr) {
   const fs::path file = dataDir / kStoreFileName;
   std::error_code ec;
   if (fs::is_regular_file(file, ec)) {
@@ -68,8 +68,7 @@ std::unique_ptr<KeyValueStore> inMemory(const fs::path& dataDir, const std::stri
         Log::warning("cannot save progress in the data folder " + dataDir.string() + " (" + reason +
                      "); the progress in " + file.string() +
                      " was loaded read-only, and changes will not be saved in this session");
-        return std::make_unique<MemoryKeyValueStore>(
-            "Progress is read-only in this session: the data folder cannot be written", std::move(values));
+        return std::make_unique<MemoryKeyValueStore>(std::string("Progress is read-only in this session: ") + (why ? why : "the data folder cannot be written"), std::move(values));
       } catch (const std::exception& error) {
         failures += std::string("; ") + error.what();
       }
@@ -78,7 +77,8 @@ std::unique_ptr<KeyValueStore> inMemory(const fs::path& dataDir, const std::stri
   }
   Log::warning("cannot keep progress in the data folder " + dataDir.string() + " (" + reason +
                "); progress will not be saved in this session");
-  return std::make_unique<MemoryKeyValueStore>("Progress will not be saved in this session: the data folder cannot be used");
+  return std::make_unique<MemoryKeyValueStore>(std::string("Progress will not be saved in this session: ") +
+                                               (why ? why : "the data folder cannot be used"));
 }
 
 std::string timestampNow() {
@@ -116,7 +116,10 @@ std::unique_ptr<SqliteKeyValueStore> openLocked(const fs::path& file, FolderLock
 std::unique_ptr<KeyValueStore> openPersistentStore(const fs::path& dataFolder) {
   const fs::path dataDir = persistentFolder(dataFolder);
   const fs::path file = dataDir / kStoreFileName;
-  if (!persistentFolderUsable()) return inMemory(dataDir, "the browser keeps no files for this page");
+  if (!persistentFolderUsable())
+    return inMemory(dataDir, "the browser keeps no files for this page", "the browser keeps no files for it");
+  if (persistentFolderTakenElsewhere())
+    return inMemory(dataDir, "the game is open in another tab of this browser", "the game is open in another tab");
   FolderLock lock;
   try {
     fs::create_directories(dataDir);

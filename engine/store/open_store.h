@@ -32,7 +32,8 @@ inline constexpr const char* kStoreLockFileName = "progress.lock";
 //     fresh store starts; the warning names the kept file.
 // Throws StoreInUseError when another process holds the lock. In a browser the folder is the page's
 // kept folder instead of dataDir (persistent_storage.h), and every commit is flushed there; when
-// the browser gives the page no storage, the store is in memory with its notice, as above.
+// the browser gives the page no storage, or the game is open in another tab, the store is in memory
+// with its notice, as above (holding the progress kept so far, read-only, in the second case).
 std::unique_ptr<KeyValueStore> openPersistentStore(const std::filesystem::path& dataDir);
 
 }  // namespace engine

@@ -12,6 +12,8 @@ std::filesystem::path persistentFolder(const std::filesystem::path& dataDir) { r
 
 bool persistentFolderUsable() { return true; }
 
+bool persistentFolderTakenElsewhere() { return false; }
+
 void flushPersistentFiles() { flushes.fetch_add(1, std::memory_order_relaxed); }
 
 std::string persistentFilesProblem() { return {}; }

@@ -22,6 +22,10 @@ std::filesystem::path persistentFolder(const std::filesystem::path& dataDir);
 // the page, as some private windows do): what is written there would not outlast the page.
 bool persistentFolderUsable();
 
+// True when another program holds the kept folder: in a browser, the game open in another tab of
+// the same site (the desktop's lock file answers this there).
+bool persistentFolderTakenElsewhere();
+
 // Makes the files of persistentFolder() last after a commit to them. In a browser it starts one
 // write-back (one runs at a time; commits made meanwhile are written by one more after it) and
 // returns at once.

@@ -4,6 +4,20 @@
 // store says that progress is not saved (persistentFolderUsable()).
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function() {
+  // One tab at a time keeps the folder: another tab of the game, open already, holds this lock (the
+  // browser's counterpart of the data folder's lock file), and this one then saves nothing.
+  Module['pushersOtherTab'] = false;
+  if (typeof navigator != 'undefined' && navigator.locks && navigator.locks.request) {
+    addRunDependency('pushers-tab-lock');
+    navigator.locks.request('pushers-progress', {ifAvailable: true}, function(lock) {
+      Module['pushersOtherTab'] = !lock;
+      removeRunDependency('pushers-tab-lock');
+      if (lock) return new Promise(function() {});  // held while the page lives
+    }).catch(function(error) {
+      console.warn('pushers: the tab lock cannot be taken: ' + error);
+      removeRunDependency('pushers-tab-lock');
+    });
+  }
   Module['pushersPersistentFilesLoaded'] = false;
   try {
     FS.mkdir('/persistent');

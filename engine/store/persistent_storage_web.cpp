@@ -33,6 +33,7 @@ EM_JS(int, pushers_persistent_files_failing, (), {
 });
 
 EM_JS(int, pushers_persistent_files_loaded, (), { return Module["pushersPersistentFilesLoaded"] ? 1 : 0; });
+EM_JS(int, pushers_other_tab, (), { return Module["pushersOtherTab"] ? 1 : 0; });
 
 std::uint64_t flushes = 0;
 
@@ -43,6 +44,8 @@ namespace engine {
 std::filesystem::path persistentFolder(const std::filesystem::path&) { return "/persistent"; }
 
 bool persistentFolderUsable() { return pushers_persistent_files_loaded() != 0; }
+
+bool persistentFolderTakenElsewhere() { return pushers_other_tab() != 0; }
 
 void flushPersistentFiles() {
   ++flushes;
