@@ -27,7 +27,8 @@ EM_JS(int, pushers_request_start,
     if (error && abort) abort.abort();
   };
   var scheme = /^([a-zA-Z][a-zA-Z0-9+.-]*):/.exec(address);
-  if (!scheme || !/^https?$/i.test(scheme[1])) {
+  var schemeName = scheme ? scheme[1].toLowerCase() : "";
+  if (schemeName != "http" && schemeName != "https") {
     finish("only http and https addresses are asked for");
     return id;
   }
