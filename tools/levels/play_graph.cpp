@@ -24,9 +24,15 @@ constexpr int kMostPieces = rules::search::keyCapacity(2);
 // one graph to the next.
 class StateIndex {
 public:
-  StateIndex() : slots_(threadSlots()) { use(kFirstSlots); }
+  // Starts as large as the last graph of the thread grew, as graphs made one after the other
+  // tend to be alike in size.
+  StateIndex() : slots_(threadSlots()) { use(std::max(kFirstSlots, lastSize())); }
   ~StateIndex() {
-    if (slots_.size() * sizeof(Slot) > kKeptBytes) std::vector<Slot>().swap(slots_);
+    lastSize() = size_;
+    if (slots_.size() * sizeof(Slot) > kKeptBytes) {
+      std::vector<Slot>().swap(slots_);
+      lastSize() = 0;
+    }
   }
   StateIndex(const StateIndex&) = delete;
   StateIndex& operator=(const StateIndex&) = delete;
@@ -62,6 +68,10 @@ private:
     thread_local std::vector<Slot> slots;
     return slots;
   }
+  static std::size_t& lastSize() {
+    thread_local std::size_t size = 0;
+    return size;
+  }
 
   // Empties the first `size` slots and hashes into them.
   void use(std::size_t size) {
@@ -86,12 +96,13 @@ private:
   int shift_ = 0;
 };
 
-// A tap of the state being expanded.
+// A tap of the state being expanded, with its edge but for the state it leads to.
 struct Candidate {
   Key key;
   std::uint64_t hash;
-  rules::search::Successor tap;
+  PlayEdge edge;  // `to` is kBlocked when the tap changes nothing
 };
+constexpr std::uint32_t kBlocked = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -119,12 +130,18 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
       // Every tap first, their slots loading, then each looked up in cell order.
       rules::search::forEachTap<2>(key, state, [&](const rules::search::Successor& tap, const Key& to) {
         Candidate& c = next[tap.pusher.rank];
-        c = Candidate{to, to.hash(), tap};
+        c.key = to;
+        c.hash = to.hash();
+        c.edge.to = tap.blocked ? kBlocked : 0;
+        c.edge.cell = tap.pusher.cell;
+        c.edge.extends = tap.extends;
+        const bool slid = tap.shovedFrom != tap.shovedTo;
+        c.edge.shoved = static_cast<std::uint8_t>(slid ? 2 - ((state.blocks >> tap.shovedFrom) & 1) : 0);
         index.prefetch(c.hash);
       });
       for (int j = 0; j < state.pusherCount; ++j) {
         const Candidate& c = next[static_cast<std::size_t>(j)];
-        if (c.tap.blocked) continue;
+        if (c.edge.to == kBlocked) continue;
         const auto [to, fresh] = index.find(c.key, c.hash, keys_);
         if (fresh) {
           if (keys_.size() >= stateLimit) {
@@ -134,12 +151,8 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
           keys_.push_back(c.key);
           depth_.push_back(depth_[s] + 1);
         }
-        PlayEdge e;
-        e.to = to;
-        e.cell = c.tap.pusher.cell;
-        e.extends = c.tap.extends;
-        if (c.tap.shovedFrom != c.tap.shovedTo) e.shoved = ((state.blocks >> c.tap.shovedFrom) & 1) != 0 ? 1 : 2;
-        edges_.push_back(e);
+        edges_.push_back(c.edge);
+        edges_.back().to = to;
       }
     }
     offsets_.push_back(static_cast<std::uint32_t>(edges_.size()));
