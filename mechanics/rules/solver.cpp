@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 
 #include "mechanics/rules/mask_rules.h"
 #include "mechanics/rules/rules.h"
@@ -22,6 +23,44 @@ using search::StateTable;
 struct Outcome {
   SolveResult solve;
   Exploration explore;
+};
+
+// A lower bound on the taps still needed to win, from where the blocks are. A tap shoves at most
+// one block, along a row or a column, so an uncovered target needs one tap more for the nearest
+// block in its row or column and two for any other block. A block on the border can never leave
+// it (nothing can push it away from the edge), so it reaches no target off that border line; a
+// target that no block can reach leaves no win at all.
+class WinBound {
+public:
+  static constexpr int kNever = 1 << 20;
+
+  explicit WinBound(std::uint64_t targets) : targets_(targets) {
+    for (int t = 0; t < kCellCount; ++t) {
+      const Cell tc = cellAt(t);
+      for (int i = 0; i < kCellCount; ++i) {
+        const Cell c = cellAt(i);
+        const bool pinnedAway = ((c.x == 0 || c.x == kWidth - 1) && c.x != tc.x) ||
+                                ((c.y == 0 || c.y == kHeight - 1) && c.y != tc.y);
+        if (!pinnedAway) reach_[t] |= search::bitOf(i);
+        if (c.x == tc.x || c.y == tc.y) line_[t] |= search::bitOf(i);
+      }
+    }
+  }
+
+  int taps(std::uint64_t blocks) const {
+    int taps = 0;
+    for (std::uint64_t m = targets_ & ~blocks; m != 0; m &= m - 1) {
+      const int t = std::countr_zero(m);
+      const std::uint64_t can = blocks & reach_[t];
+      taps += can == 0 ? kNever : (can & line_[t]) != 0 ? 1 : 2;
+    }
+    return taps;
+  }
+
+private:
+  std::uint64_t targets_;
+  std::array<std::uint64_t, kCellCount> reach_{};
+  std::array<std::uint64_t, kCellCount> line_{};
 };
 
 // States expanded together (see run).
@@ -91,6 +130,12 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
   // States are expanded a batch at a time, all successors of the batch made before any is looked
   // up, so that many slots of the hash set load at once; they are then inserted in order, as if
   // one state were expanded after the other. A batch stays within one layer of the search.
+  // With a depth bound, a state is left out when the taps it still needs at least would end
+  // past the bound. Its successors are past it as well, so the states kept are met in the same
+  // order and through the same parents as without the bound, and the solution is the same.
+  const bool bounded = solving && limits.maxDepth != std::numeric_limits<int>::max();
+  const WinBound bound(targets);
+  bool cut = false;  // some state was left out: an exhausted search proves nothing
   std::vector<Next<W>> next(kBatch * kCellCount);
   std::size_t layerEnd = 1;
   int depth = 0;
@@ -116,7 +161,15 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
     }
     for (int j = 0; j < count; ++j) {
       const Next<W>& n = next[j];
-      if (n.blocked || !table.insert(n.key, n.hash, n.parent, n.cell)) continue;
+      if (n.blocked) continue;
+      if (bounded) {
+        const int needed = bound.taps(n.blocks);
+        if (depth + 1 + needed > limits.maxDepth) {
+          cut = cut || needed < WinBound::kNever;  // past the bound, not beyond every win
+          continue;
+        }
+      }
+      if (!table.insert(n.key, n.hash, n.parent, n.cell)) continue;
       if (solving && isWon(targets, n.blocks)) {
         finishSolved(table.size() - 1);
         out.solve.statesExpanded = n.parent;
@@ -132,7 +185,7 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
       }
     }
   }
-  out.solve.status = SolveStatus::Unsolvable;
+  out.solve.status = cut ? SolveStatus::DepthReached : SolveStatus::Unsolvable;
   out.solve.statesExpanded = table.size();
   out.solve.statesSeen = table.size();
   out.explore = {table.size(), depth, false};

@@ -117,8 +117,12 @@ TEST(Solver, LooksNoDeeperThanTheDepthAsked) {
   EXPECT_EQ(status(threeTaps, 0), SolveStatus::DepthReached);
   EXPECT_EQ(status(parsePicture("> To . . . ."), 0), SolveStatus::Solved);
   // A space searched to its end within the depth is proven to hold no win.
+  const Board stuck = parsePicture(". . . . . .o\n> T . . . .\n. . . . . .");
+  EXPECT_EQ(status(stuck, 5), SolveStatus::Unsolvable);
+  EXPECT_EQ(status(stuck, 2), SolveStatus::DepthReached);
+  // A block on the border never leaves it: a target off that line is out of reach at any depth.
   EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . ."), 5), SolveStatus::Unsolvable);
-  EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . ."), 2), SolveStatus::DepthReached);
+  EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . ."), 2), SolveStatus::Unsolvable);
 }
 
 TEST(Solver, ExploreCountsEveryReachableStateWithItsDepth) {
@@ -202,14 +206,23 @@ TEST(Solver, AgreesWithAPlainSearchOverWholeBoards) {
     EXPECT_EQ(e.states, plain.size());
     EXPECT_EQ(e.depth, plain.back().second);
     const SolveResult s = solve(board);
+    // A search bounded in depth leaves out states too far from a win; it must still find the
+    // same solution within a bound that allows it, and none within a tighter one.
+    const auto bounded = [&](int depth) { return solve(board, SearchLimits{1'000'000, depth}); };
     if (firstWin < 0) {
       EXPECT_EQ(s.status, SolveStatus::Unsolvable);
       EXPECT_EQ(s.statesSeen, plain.size());
+      EXPECT_NE(bounded(plain.back().second + 1).status, SolveStatus::Solved);
     } else {
       ASSERT_EQ(s.status, SolveStatus::Solved);
       EXPECT_EQ(static_cast<int>(s.taps.size()), firstWin);
       expectWinningReplay(board, s.taps);
       deep += firstWin >= 2;
+      EXPECT_EQ(tapsText(bounded(firstWin).taps), tapsText(s.taps));
+      EXPECT_EQ(tapsText(bounded(firstWin + 3).taps), tapsText(s.taps));
+      if (firstWin > 0) {
+        EXPECT_EQ(bounded(firstWin - 1).status, SolveStatus::DepthReached);
+      }
     }
   }
   EXPECT_GT(deep, 30);
