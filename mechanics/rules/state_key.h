@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "mechanics/rules/board.h"
 #include "mechanics/rules/mask_rules.h"
@@ -65,13 +66,14 @@ constexpr int bitCount(std::uint64_t x) {
 
 inline constexpr std::uint64_t kCellMask = (std::uint64_t{1} << kCellCount) - 1;
 
-// A pusher of a decoded state.
+// A pusher of a decoded state; decode() fills one as a little-endian word of its four bytes.
 struct PusherSlot {
   std::uint8_t cell;
   std::uint8_t code;   // its piece code
-  std::uint8_t field;  // where its code starts in the key
+  std::uint8_t field;  // where its code starts in a two-word key
   std::uint8_t rank;   // its place among the state's pushers in cell order
 };
+static_assert(sizeof(PusherSlot) == 4 && std::endian::native == std::endian::little);
 
 // A key unpacked into cell masks, with its pieces sorted into lists: the idle pushers by facing
 // (lists 0-3), those with their arm out (list 4) and the blocks (list 5).
@@ -123,6 +125,8 @@ public:
     int bit = kCellCount;
     [[maybe_unused]] Bits stream = 0;  // two-word keys stream their codes out of one register
     if constexpr (W == 2) stream = ((Bits{key.words[1]} << 64) | key.words[0]) >> kCellCount;
+    // A slot's field and rank, in place in the slot's bytes, step along with the pieces.
+    std::uint32_t fieldAndRank = static_cast<std::uint32_t>(kCellCount) << 16;
     for (std::uint64_t m = s.pieces; m != 0; m &= m - 1) {
       int code;
       if constexpr (W == 2) {
@@ -130,14 +134,16 @@ public:
         stream >>= 6;
       } else {
         code = static_cast<int>(get(key, bit));
+        bit += 6;
       }
       const int list = kListOf[code];
-      s.lists[list][s.counts[list]++] =
-          PusherSlot{static_cast<std::uint8_t>(std::countr_zero(m)), static_cast<std::uint8_t>(code),
-                     static_cast<std::uint8_t>(bit), static_cast<std::uint8_t>(s.pusherCount)};
-      s.pusherCount += list != Decoded::kBlocks;
-      bit += 6;
+      const std::uint32_t slot =
+          fieldAndRank | static_cast<std::uint32_t>(code) << 8 | static_cast<std::uint32_t>(std::countr_zero(m));
+      std::memcpy(&s.lists[list][s.counts[list]++], &slot, sizeof slot);
+      fieldAndRank += static_cast<std::uint32_t>(code != 0) << 24;
+      if constexpr (W == 2) fieldAndRank += 6u << 16;  // wider keys are packed anew, not edited
     }
+    s.pusherCount = static_cast<int>(fieldAndRank >> 24);
     std::uint64_t arms = 0;
     std::uint64_t armOut = 0;
     for (int j = 0; j < s.counts[Decoded::kArmOut]; ++j) {
