@@ -1,14 +1,20 @@
 // The game's program: the windowed front end around the engine, opening on the start screen.
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
 #include "app/window_icon.h"
+#endif
 #include "board/game_scene.h"
 #include "board/piece_templates.h"
 #include "board/puzzle_session.h"
@@ -174,6 +180,19 @@ std::string levelProblem(const std::string& file) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page runs the frames, one per animation frame, after main() has returned: the
+// game lives on the heap for as long as the page is open.
+struct BrowserGame {
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::frontend::Frontend> frontend;
+};
+
+void browserFrame(void* game) {
+  if (!static_cast<BrowserGame*>(game)->frontend->frame()) emscripten_cancel_main_loop();
+}
+#endif
+
 int runGame(const Options& options) {
   // A level of the player's own is checked before any window opens, and played with progress in
   // memory: no progress file, log file or service data is written.
@@ -194,18 +213,21 @@ int runGame(const Options& options) {
   if (logFile) engine::Log::setEchoToStderr(false);
   engine::Log::info(std::string("pushers ") + PUSHERS_VERSION + " starting; data in " + dataDir.string());
 
+#ifndef __EMSCRIPTEN__
   // The service platform (worker threads, the advertising network's objects) goes after the
   // engine that uses it.
   struct ServicesAtExit {
     ~ServicesAtExit() { services::platform() = {}; }
   } servicesAtExit;
+#endif
   // Without its level set the game has nothing to show: it stops here, naming where it looked.
   const std::filesystem::path assets = util::findAssetDir();
   util::requireLevelSet(assets);
   engine::Log::info("resources from " + assets.string());
   engine::EngineSettings settings;
   settings.assetRoot = assets.string();
-  engine::Engine e(settings);
+  auto engineOwner = std::make_unique<engine::Engine>(settings);
+  engine::Engine& e = *engineOwner;
   try {
     if (ownLevel)
       e.setStore(std::make_unique<engine::MemoryKeyValueStore>());
@@ -227,7 +249,9 @@ int runGame(const Options& options) {
 
   engine::frontend::FrontendOptions frontendOptions = options.frontend;
   if (frontendOptions.captureDir.empty()) frontendOptions.captureDir = dataDir / "captures";
+#ifndef __EMSCRIPTEN__
   frontendOptions.window.iconPng = windowIconPng();
+#endif
   frontendOptions.window.windowClass = PUSHERS_APP_ID;
   // The window as the player left it, unless this run says how to open it.
   engine::frontend::WindowOptions& window = frontendOptions.window;
@@ -237,7 +261,8 @@ int runGame(const Options& options) {
       window.height = last->h;
       window.position = {last->x, last->y};
     }
-  engine::frontend::Frontend frontend(e, frontendOptions);
+  auto frontendOwner = std::make_unique<engine::frontend::Frontend>(e, frontendOptions);
+  engine::frontend::Frontend& frontend = *frontendOwner;
   app::registerLooks(frontend.pictures(), frontend.looks());
 
   if (ownLevel) {
@@ -254,6 +279,10 @@ int runGame(const Options& options) {
     tool.frameRate = static_cast<std::int32_t>(options.captureRate);
     tool.timechup = options.captureEvery;
   }
+#ifdef __EMSCRIPTEN__
+  emscripten_set_main_loop_arg(browserFrame, new BrowserGame{std::move(engineOwner), std::move(frontendOwner)}, 0, 0);
+  return 0;
+#else
   const std::int64_t limit = options.frames;
   const auto stats =
       frontend.run([&] { return e.quitRequested() || (limit >= 0 && e.time().frameCount >= limit); });
@@ -269,6 +298,7 @@ int runGame(const Options& options) {
   engine::Log::info("run: " + line);
   if (options.stats) std::printf("%s\n", line.c_str());
   return 0;
+#endif
 }
 
 }  // namespace
@@ -285,10 +315,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pushers: %s\n", e.what());
     code = 1;
   }
+#ifndef __EMSCRIPTEN__
   // An update check still in flight ends within its time limit; the TLS library must not be torn
   // down under it.
   if (!services::HttpFetch::waitForWorkers(std::chrono::seconds(15)))
     engine::Log::warning("pushers: a web request was still running at exit");
   SDL_Quit();
+#endif
   return code;
 }

@@ -14,6 +14,18 @@ if(PUSHERS_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+# The browser build: C++ exceptions on (Emscripten leaves them off by default; the game reports
+# its errors with them), and <coroutine> and <bit> from cmake/web/include (its C++ library has
+# coroutines under std::experimental alone, and no std::bit_cast). Its compiler is clang, whose
+# -Wbitwise-instead-of-logical would refuse the solver's branch-free tests that combine bools
+# with & on purpose.
+if(EMSCRIPTEN)
+  add_compile_options(-fexceptions)
+  target_compile_options(pushers_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical)
+  add_link_options(-fexceptions)
+  include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
+endif()
+
 # pushers_library(NAME SOURCES ... [DEPS ...]): a static library of the project.
 function(pushers_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -24,6 +36,9 @@ endfunction()
 
 # pushers_test(NAME SOURCES ... [DEPS ...]): a GoogleTest executable registered with ctest.
 function(pushers_test name)
+  if(NOT PUSHERS_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main pushers_warnings)

@@ -1,13 +1,24 @@
 // Finds the UI font files.
 #include "engine/frontend/font_lookup.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace engine::frontend {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser build has no fontconfig: its page packs DejaVu Sans in /fonts.
+std::string match(const char* pattern) {
+  return std::string_view(pattern).find("bold") != std::string_view::npos ? "/fonts/DejaVuSans-Bold.ttf"
+                                                                            : "/fonts/DejaVuSans.ttf";
+}
+#else
 
 std::string match(const char* pattern) {
   std::string file;
@@ -29,6 +40,7 @@ std::string match(const char* pattern) {
   FcConfigDestroy(config);
   return file;
 }
+#endif
 
 }  // namespace
 

@@ -43,6 +43,18 @@ double peakMemoryMb() {
 
 }  // namespace
 
+// What run() and frame() keep from frame to frame.
+struct Frontend::Loop {
+  using Clock = std::chrono::steady_clock;
+  RunStats stats;
+  Clock::time_point last = Clock::now();
+  Clock::time_point begun;  // when the frame now running began
+  double cpuAtWarm = 0.0;
+  double drawnCpu = 0.0, stillCpu = 0.0;
+  std::int64_t drawnFrames = 0, stillFrames = 0;
+  float frameSeconds = static_cast<float>(kFrameSeconds);
+};
+
 Frontend::Frontend(Engine& engine, FrontendOptions options) : engine_(engine), options_(std::move(options)) {
   window_ = std::make_unique<Window>(options_.window);
   Log::info("window: renderer " + window_->rendererName());
@@ -106,74 +118,87 @@ std::vector<std::filesystem::path> Frontend::capturesAsked() {
   return bases;
 }
 
-RunStats Frontend::run(const std::function<bool()>& stop) {
-  using Clock = std::chrono::steady_clock;
-  RunStats stats;
-  auto last = Clock::now();
-  double cpuAtWarm = 0.0;
-  double drawnCpu = 0.0, stillCpu = 0.0;
-  std::int64_t drawnFrames = 0, stillFrames = 0;
-  float frameSeconds = static_cast<float>(kFrameSeconds);
-  while (!input_->quit) {
-    const auto begin = Clock::now();
-    const double cpuAtBegin = cpuSeconds();
-    if (stats.frames > 0) frameSeconds = std::chrono::duration<float>(begin - last).count();
-    last = begin;
-    if (input_->paused) {
-      engine_.pauseApplication(*input_->paused);
-      input_->paused.reset();
-    }
-    engine_.tick(frameSeconds);
-    if (input_->toggleFullscreen) window_->toggleFullscreen();
-    input_->toggleFullscreen = false;
-
-    const std::vector<std::filesystem::path> captures = capturesAsked();
-    const bool force = !captures.empty() || !screenshots_.empty() || input_->redraw || stats.frames == 0;
-    input_->redraw = false;
-    const DrawStats drawn = renderer_->draw(engine_, window_->drawingBox(), force);
-    for (const auto& base : captures) capture(base);
-    for (const auto& path : std::exchange(screenshots_, {})) {
-      try {
-        saveScreenshot(window_->renderer(), path.string());
-      } catch (const std::exception& e) {
-        Log::error("screenshot " + path.string() + ": " + e.what());
-      }
-    }
-    if (requestSeen_) {
-      std::error_code ec;
-      std::filesystem::remove(options_.captureDir / kRequestFile, ec);
-      requestSeen_ = false;
-    }
-    if (drawn.drawn) {
-      if (stats.framesDrawn == 0)
-        Log::info("first frame: " + std::to_string(drawn.triangles) + " triangles, " + std::to_string(drawn.texts) +
-                  " texts");
-      SDL_RenderPresent(window_->renderer());
-      ++stats.framesDrawn;
-    }
-    ++stats.frames;
-    if (stats.frames == 1) {
-      stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - options_.startedAt).count();
-      Log::info("first frame drawn " + std::to_string(static_cast<int>(stats.firstFrameMs)) + " ms after start");
-    }
-    if (stats.frames == kWarmUpFrames) cpuAtWarm = cpuSeconds();
-    // Frames drawn whole for a capture are left out of the split: writing a PNG is not play.
-    if (stats.frames > kWarmUpFrames && captures.empty()) {
-      const double spentCpu = cpuSeconds() - cpuAtBegin;
-      (drawn.drawn ? drawnCpu : stillCpu) += spentCpu;
-      ++(drawn.drawn ? drawnFrames : stillFrames);
-    }
-    if (stop && stop()) break;
-
-    const double spent = std::chrono::duration<double>(Clock::now() - begin).count();
-    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+bool Frontend::frame(const std::function<bool()>& stop) {
+  if (input_->quit) return false;
+  if (!loop_) loop_ = std::make_unique<Loop>();
+  using Clock = Loop::Clock;
+  RunStats& stats = loop_->stats;
+  auto& last = loop_->last;
+  float& frameSeconds = loop_->frameSeconds;
+  double& cpuAtWarm = loop_->cpuAtWarm;
+  double &drawnCpu = loop_->drawnCpu, &stillCpu = loop_->stillCpu;
+  std::int64_t &drawnFrames = loop_->drawnFrames, &stillFrames = loop_->stillFrames;
+  const auto begin = loop_->begun = Clock::now();
+  const double cpuAtBegin = cpuSeconds();
+  if (stats.frames > 0) frameSeconds = std::chrono::duration<float>(begin - last).count();
+  last = begin;
+  if (input_->paused) {
+    engine_.pauseApplication(*input_->paused);
+    input_->paused.reset();
   }
+  engine_.tick(frameSeconds);
+  if (input_->toggleFullscreen) window_->toggleFullscreen();
+  input_->toggleFullscreen = false;
+
+  const std::vector<std::filesystem::path> captures = capturesAsked();
+  const bool force = !captures.empty() || !screenshots_.empty() || input_->redraw || stats.frames == 0;
+  input_->redraw = false;
+  const DrawStats drawn = renderer_->draw(engine_, window_->drawingBox(), force);
+  for (const auto& base : captures) capture(base);
+  for (const auto& path : std::exchange(screenshots_, {})) {
+    try {
+      saveScreenshot(window_->renderer(), path.string());
+    } catch (const std::exception& e) {
+      Log::error("screenshot " + path.string() + ": " + e.what());
+    }
+  }
+  if (requestSeen_) {
+    std::error_code ec;
+    std::filesystem::remove(options_.captureDir / kRequestFile, ec);
+    requestSeen_ = false;
+  }
+  if (drawn.drawn) {
+    if (stats.framesDrawn == 0)
+      Log::info("first frame: " + std::to_string(drawn.triangles) + " triangles, " + std::to_string(drawn.texts) +
+                " texts");
+    SDL_RenderPresent(window_->renderer());
+    ++stats.framesDrawn;
+  }
+  ++stats.frames;
+  if (stats.frames == 1) {
+    stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - options_.startedAt).count();
+    Log::info("first frame drawn " + std::to_string(static_cast<int>(stats.firstFrameMs)) + " ms after start");
+  }
+  if (stats.frames == kWarmUpFrames) cpuAtWarm = cpuSeconds();
+  // Frames drawn whole for a capture are left out of the split: writing a PNG is not play.
+  if (stats.frames > kWarmUpFrames && captures.empty()) {
+    const double spentCpu = cpuSeconds() - cpuAtBegin;
+    (drawn.drawn ? drawnCpu : stillCpu) += spentCpu;
+    ++(drawn.drawn ? drawnFrames : stillFrames);
+  }
+  return !(stop && stop());
+}
+
+RunStats Frontend::stats() const {
+  if (!loop_) return {};
+  RunStats stats = loop_->stats;
   if (stats.frames > kWarmUpFrames)
-    stats.cpuMsPerFrame = (cpuSeconds() - cpuAtWarm) * 1000.0 / static_cast<double>(stats.frames - kWarmUpFrames);
-  if (drawnFrames > 0) stats.cpuMsPerDrawnFrame = drawnCpu * 1000.0 / static_cast<double>(drawnFrames);
-  if (stillFrames > 0) stats.cpuMsPerStillFrame = stillCpu * 1000.0 / static_cast<double>(stillFrames);
+    stats.cpuMsPerFrame =
+        (cpuSeconds() - loop_->cpuAtWarm) * 1000.0 / static_cast<double>(stats.frames - kWarmUpFrames);
+  if (loop_->drawnFrames > 0)
+    stats.cpuMsPerDrawnFrame = loop_->drawnCpu * 1000.0 / static_cast<double>(loop_->drawnFrames);
+  if (loop_->stillFrames > 0)
+    stats.cpuMsPerStillFrame = loop_->stillCpu * 1000.0 / static_cast<double>(loop_->stillFrames);
   stats.peakMemoryMb = peakMemoryMb();
   return stats;
+}
+
+RunStats Frontend::run(const std::function<bool()>& stop) {
+  while (frame(stop)) {
+    const double spent = std::chrono::duration<double>(Loop::Clock::now() - loop_->begun).count();
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+  }
+  return stats();
 }
 
 }  // namespace engine::frontend

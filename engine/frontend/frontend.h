@@ -72,6 +72,11 @@ public:
 
   // Runs frames until the window is closed or `stop` (checked after each frame) returns true.
   RunStats run(const std::function<bool()>& stop = {});
+  // One frame of run(), for a loop that someone else paces (the browser's animation frame): false
+  // once the window is closed or `stop` returns true.
+  bool frame(const std::function<bool()>& stop = {});
+  // The figures of the frames run so far.
+  RunStats stats() const;
   // Writes <base>.png and <base>.json of the next drawn frame.
   void requestCapture(std::filesystem::path base) { pending_ = std::move(base); }
   // Writes the frame being made as a PNG at `path`, once it is drawn (at the end of this frame when
@@ -94,6 +99,8 @@ private:
   std::filesystem::path pending_;
   std::vector<std::filesystem::path> screenshots_;
   bool requestSeen_ = false;
+  struct Loop;
+  std::unique_ptr<Loop> loop_;
 };
 
 }  // namespace engine::frontend

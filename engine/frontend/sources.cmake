@@ -2,7 +2,12 @@
 # Debian's SDL2 packages. A library of its own, so that the headless engine and its tests need no
 # SDL; programs with a window link pushers_frontend.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(PUSHERS_SDL REQUIRED IMPORTED_TARGET GLOBAL sdl2 SDL2_ttf SDL2_mixer SDL2_image fontconfig)
+if(EMSCRIPTEN)
+  # The browser build's own SDL libraries (scripts/web-deps); its fonts come with the page.
+  pkg_check_modules(PUSHERS_SDL REQUIRED IMPORTED_TARGET GLOBAL sdl2 SDL2_ttf SDL2_mixer SDL2_image)
+else()
+  pkg_check_modules(PUSHERS_SDL REQUIRED IMPORTED_TARGET GLOBAL sdl2 SDL2_ttf SDL2_mixer SDL2_image fontconfig)
+endif()
 find_package(nlohmann_json 3 REQUIRED GLOBAL)
 
 pushers_library(pushers_frontend SOURCES

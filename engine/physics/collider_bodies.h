@@ -69,7 +69,7 @@ private:
   void refresh(ColliderBody& record);
   void changed(ColliderBody& record);
 
-  Engine& engine_;
+  [[maybe_unused]] Engine& engine_;
   b2World world_;
   std::vector<std::unique_ptr<ColliderBody>> records_;
   std::uint64_t nextSerial_ = 1;
