@@ -29,11 +29,16 @@ void defaultSize(int& w, int& h) {
 
 // True when the machine has a GPU render node. Without one, OpenGL would run on Mesa's software
 // rasteriser, which costs more CPU and about 90 MB more memory than SDL's own software renderer.
+// A browser draws through WebGL, and its page has no /dev to look in.
 bool hasGpu() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
     if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
   return false;
+#endif
 }
 
 // Shows `png` as the window's icon (on X11 its _NET_WM_ICON); a picture that does not decode is
