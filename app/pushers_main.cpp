@@ -210,7 +210,9 @@ int runGame(const Options& options) {
   if (!ownLevel) std::filesystem::create_directories(dataDir, ec);
   // Lines go to standard error until the log file is open, and on when it cannot be.
   const bool logFile = !ownLevel && engine::Log::openFile((dataDir / "pushers.log").string());
+#ifndef __EMSCRIPTEN__
   if (logFile) engine::Log::setEchoToStderr(false);
+#endif  // in a browser the lines go on to the page's console, the one place they can be read
   engine::Log::info(std::string("pushers ") + PUSHERS_VERSION + " starting; data in " + dataDir.string());
 
 #ifndef __EMSCRIPTEN__
