@@ -30,11 +30,12 @@ std::string fixed(double v, int digits = 2) {
 
 }  // namespace
 
-LevelMeasures measureLevel(const rules::Level& level, std::size_t stateLimit, bool walls) {
-  return measureLevel(level, PlayGraph(level.board, stateLimit), stateLimit, walls);
+LevelMeasures measureLevel(const rules::Level& level, std::size_t stateLimit, bool walls, bool print) {
+  return measureLevel(level, PlayGraph(level.board, stateLimit), stateLimit, walls, print);
 }
 
-LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, std::size_t stateLimit, bool walls) {
+LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, std::size_t stateLimit, bool walls,
+                           bool print) {
   LevelMeasures m;
   if (graph.limitReached()) return m;
   m.states = graph.size();
@@ -50,7 +51,8 @@ LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, st
   } catch (const std::invalid_argument&) {
   }
   m.walk = walkSolution(graph, taps);
-  m.graphPrint = playGraphPrint(graph);
+  m.graphSketch = playGraphSketch(graph);
+  if (print) m.graphPrint = playGraphPrint(graph);
   m.boardPrint = boardPrint(graph);
   for (int i = 0; i < rules::kCellCount; ++i) m.walls += rules::contentOf(level.board.code(i)) == rules::Content::Wall;
   m.untouchedWalls = untouchedWalls(level.board, graph.reachedCells());
@@ -64,14 +66,36 @@ LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, st
   return m;
 }
 
+namespace {
+
+struct PairHash {
+  std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
+    return static_cast<std::size_t>(p.first ^ (p.second * 0x9E3779B97F4A7C15ull));
+  }
+};
+
+}  // namespace
+
+std::vector<std::size_t> printsNeeded(const std::vector<MeasuredFile>& files) {
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> bySketch;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (files[i].measures && files[i].measures->measured) bySketch[files[i].measures->graphSketch].push_back(i);
+  std::vector<std::size_t> needed;
+  for (const auto& [sketch, group] : bySketch)
+    if (group.size() > 1) needed.insert(needed.end(), group.begin(), group.end());
+  std::sort(needed.begin(), needed.end());
+  return needed;
+}
+
 Repeats findRepeats(const std::vector<MeasuredFile>& files) {
   Repeats r;
-  std::unordered_map<std::uint64_t, std::size_t> graphs;
+  std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::size_t, PairHash> graphs;
   std::unordered_map<std::string, std::size_t> boards;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const LevelMeasures* m = files[i].measures;
     if (!m || !m->measured) continue;
-    if (const auto [at, fresh] = graphs.emplace(m->graphPrint, i); !fresh) r.sameGraph.emplace_back(i, at->second);
+    if (const auto [at, fresh] = graphs.emplace(std::pair{m->graphSketch, m->graphPrint}, i); !fresh)
+      r.sameGraph.emplace_back(i, at->second);
     if (const auto [at, fresh] = boards.emplace(m->boardPrint, i); !fresh) r.sameBoard.emplace_back(i, at->second);
   }
   return r;

@@ -22,7 +22,8 @@ struct LevelMeasures {
   double choiceBits = 0;       // at the level's budget
   double bitsPerTap = 0;
   SolutionWalk walk;           // of the stored solution
-  std::uint64_t graphPrint = 0;
+  std::uint64_t graphSketch = 0;
+  std::uint64_t graphPrint = 0;  // 0 when measured without it
   std::string boardPrint;
   int walls = 0;
   int idleWalls = 0;           // walls that do not matter (trap walls are not counted)
@@ -33,10 +34,12 @@ struct LevelMeasures {
   double difficulty() const { return decisionDifficulty(bitsPerTap, walk.misleadingSteps, walk.deadEndTaps); }
 };
 
-// Measures the level (budget, board, stored solution); with `walls`, tries it without each wall.
-LevelMeasures measureLevel(const rules::Level& level, std::size_t stateLimit, bool walls);
+// Measures the level (budget, board, stored solution); with `walls`, tries it without each wall;
+// with `print`, takes the play graph's print, else only its sketch.
+LevelMeasures measureLevel(const rules::Level& level, std::size_t stateLimit, bool walls, bool print = true);
 // The same on the level's play graph, built already.
-LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, std::size_t stateLimit, bool walls);
+LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, std::size_t stateLimit, bool walls,
+                           bool print = true);
 
 // Where a file stands in the set, for the table.
 struct MeasuredFile {
@@ -46,12 +49,16 @@ struct MeasuredFile {
 };
 
 // Files in the set whose play graph or board equals that of an earlier file (by index into
-// `files`, the earlier one's index for each repeat).
+// `files`, the earlier one's index for each repeat). Play graphs are the same when their sketches
+// and prints are: files measured without prints must have them taken where sketches meet (see
+// printsNeeded).
 struct Repeats {
   std::vector<std::pair<std::size_t, std::size_t>> sameGraph;
   std::vector<std::pair<std::size_t, std::size_t>> sameBoard;
 };
 Repeats findRepeats(const std::vector<MeasuredFile>& files);
+// The files (indices into `files`) whose play graph sketch another file shares.
+std::vector<std::size_t> printsNeeded(const std::vector<MeasuredFile>& files);
 
 // The per-difficulty table of medians, the boundaries between neighbouring difficulties and the
 // goals. Returns true when every goal is met.

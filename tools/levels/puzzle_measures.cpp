@@ -239,14 +239,36 @@ std::vector<rules::Tap> tidiestSolution(const PlayGraph& graph) {
   return taps;
 }
 
-std::uint64_t playGraphPrint(const PlayGraph& graph) {
-  const std::size_t n = graph.size();
-  std::vector<std::uint64_t> colour(n), next(n);
-  for (std::size_t s = 0; s < n; ++s) {
+namespace {
+
+// The colours the print starts from: win, out-degree, depth and distance of each state.
+std::vector<std::uint64_t> seedColours(const PlayGraph& graph) {
+  std::vector<std::uint64_t> colour(graph.size());
+  for (std::size_t s = 0; s < graph.size(); ++s) {
     std::uint64_t h = mix(graph.won(s) ? 1 : 2, static_cast<std::uint64_t>(graph.outDegree(s)));
     h = mix(h, static_cast<std::uint64_t>(graph.depth(s)));
     colour[s] = mix(h, static_cast<std::uint64_t>(graph.distance(s)));
   }
+  return colour;
+}
+
+}  // namespace
+
+std::uint64_t playGraphSketch(const PlayGraph& graph) {
+  const std::vector<std::uint64_t> seed = seedColours(graph);
+  // Sums, which are the same in any order of the states and the edges.
+  std::uint64_t states = 0, edges = 0;
+  for (std::size_t s = 0; s < graph.size(); ++s) {
+    states += mix(0x5EEDull, seed[s]);
+    for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) edges += mix(seed[s], seed[e->to]);
+  }
+  const std::uint64_t h = mix(mix(graph.size(), graph.edgeCount()), static_cast<std::uint64_t>(graph.optimum()));
+  return mix(mix(h, states), edges);
+}
+
+std::uint64_t playGraphPrint(const PlayGraph& graph) {
+  const std::size_t n = graph.size();
+  std::vector<std::uint64_t> colour = seedColours(graph), next(n);
   // Sixteen rounds; with depth and distance in the seed they reach far beyond sixteen taps. The
   // successors' colours enter as a sum of their mixes, which is the same in any order; each
   // state's mix is made once a round, not once per edge into it.

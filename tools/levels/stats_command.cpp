@@ -56,8 +56,8 @@ Measured measure(const LevelFile& file, std::size_t limit) {
   m.deadEndPercent = std::llround(100 * space.deadEndShare());
   m.limitReached = space.limitReached;
   if (!m.limitReached) {
-    m.decisions = measureLevel(level, limit, true);
     const PlayGraph graph(level.board, limit);
+    m.decisions = measureLevel(level, graph, limit, true);
     m.tidiestUndos = walkSolution(graph, tidiestSolution(graph)).undoRetractions;
   }
   return m;

@@ -18,6 +18,7 @@
 #include "tools/levels/commands.h"
 #include "tools/levels/folder_run.h"
 #include "tools/levels/level_measures.h"
+#include "tools/levels/parallel.h"
 #include "tools/levels/play_graph.h"
 #include "tools/levels/puzzle_identity.h"
 #include "tools/levels/relevance.h"
@@ -168,7 +169,7 @@ Checked check(const LevelFile& file, std::size_t limit) {
     if (pieces.limitReached)
       return fail(Failure::LimitReached, "taking a piece off opens the board past the limit");
   }
-  c.measures = measureLevel(level, graph, limit, true);
+  c.measures = measureLevel(level, graph, limit, true, false);  // prints only where sketches meet
   if (!c.measures.measured) return fail(Failure::LimitReached, "the play graph exceeds the limit");
   if (c.measures.idleWall)
     return fail(Failure::WallDoesNotMatter, "without the wall at " + rules::tapText({*c.measures.idleWall}) +
@@ -200,6 +201,16 @@ int runVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::vector<MeasuredFile> measured;
   for (std::size_t i = 0; i < set.files.size(); ++i)
     measured.push_back({set.files[i].difficulty, set.files[i].number, &results[i].measures});
+  // The files measured, each graph explored again where its sketch meets another's.
+  const std::vector<std::size_t> needed = printsNeeded(measured);
+  forEachParallel(needed.size(), options.jobs > 0 ? options.jobs : defaultThreads(), [&](std::size_t k) {
+    const std::size_t i = needed[k];
+    try {
+      results[i].measures.graphPrint =
+          playGraphPrint(PlayGraph(rules::readLevel(readFile(set.files[i].path)).board, options.limit));
+    } catch (const std::exception&) {  // read a moment ago; changed since: left without a print
+    }
+  });
   const Repeats repeats = findRepeats(measured);
   const auto markRepeats = [&](const std::vector<std::pair<std::size_t, std::size_t>>& found, Failure f) {
     for (const auto& [i, earlier] : found)

@@ -146,6 +146,9 @@ TEST(Repeats, AMovedRotatedOrMirroredPuzzleIsTheSameAndAnotherIsNot) {
   EXPECT_EQ(boardPrint(turned), boardPrint(row)) << boardPrint(turned) << " against " << boardPrint(row);
   EXPECT_EQ(playGraphPrint(moved), playGraphPrint(row));
   EXPECT_EQ(playGraphPrint(turned), playGraphPrint(row));
+  EXPECT_EQ(playGraphSketch(moved), playGraphSketch(row));
+  EXPECT_EQ(playGraphSketch(turned), playGraphSketch(row));
+  EXPECT_NE(playGraphSketch(other), playGraphSketch(row));
   EXPECT_NE(boardPrint(other), boardPrint(row));
   EXPECT_NE(playGraphPrint(other), playGraphPrint(row));
   EXPECT_NE(playGraphPrint(PlayGraph(parsePicture(kDecoy), kLimit)), playGraphPrint(row));
@@ -177,6 +180,7 @@ TEST(Repeats, ALargeSpaceMirroredHasTheSamePlayGraph) {
   const PlayGraph b(mirrored, kLimit);
   ASSERT_GT(a.size(), 5000u);
   EXPECT_EQ(playGraphPrint(a), playGraphPrint(b));
+  EXPECT_EQ(playGraphSketch(a), playGraphSketch(b));
   EXPECT_NE(playGraphPrint(a), playGraphPrint(PlayGraph(withoutPiece(board, {5, 0}), kLimit)));
 }
 
