@@ -35,7 +35,8 @@ public:
   static constexpr int kNever = 1 << 20;
 
   explicit WinBound(std::uint64_t targets) : targets_(targets) {
-    for (int t = 0; t < kCellCount; ++t) {
+    for (std::uint64_t m = targets; m != 0; m &= m - 1) {
+      const int t = std::countr_zero(m);
       const Cell tc = cellAt(t);
       for (int i = 0; i < kCellCount; ++i) {
         const Cell c = cellAt(i);
