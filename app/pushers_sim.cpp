@@ -290,6 +290,7 @@ Replay replayStoredSolution(const std::string& file, float frameTime) {
 
     board::SessionOptions options;
     options.frameTime = frameTime;
+    options.deadEndNotice = false;  // its searches would only compete with the replays for the cores
     board::PuzzleSession session(file, std::make_unique<engine::MemoryKeyValueStore>(), options);
     std::vector<board::Cell> taps;
     std::vector<bool> accepted;

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "board/dead_end_notice.h"
 #include "board/difficulty_table.h"
 #include "board/game_controller.h"
 #include "board/game_scene.h"
@@ -107,6 +108,8 @@ PuzzleSession::PuzzleSession(const std::string& levelFile, std::unique_ptr<engin
   auto* loader = engine_->findObjectOfType<LoadTextFile>();
   if (!controller || !loader || loader->tempCountTarget != 48)
     throw std::runtime_error("the level did not load: " + levelFile);
+  if (!options_.deadEndNotice)
+    if (auto* notice = engine_->findObjectOfType<DeadEndNotice>()) notice->undo = nullptr;  // it then does nothing
   // A fresh data folder shows the first-visit help, which pauses play: close it as a player would.
   if (controller->ExitPanel && controller->ExitPanel->activeInHierarchy())
     if (auto* close = controller->ExitPanel->getComponentInChildren<engine::Button>()) close->click();

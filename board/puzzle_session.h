@@ -47,6 +47,9 @@ struct SessionOptions {
   float frameTime = 1.0f / 60.0f;
   float restCap = 30.0f;         // seconds of game time a tap may take to come to rest
   std::string assetRoot;         // shipped resources (level files); "" = current folder
+  // The scene's dead-end notice searches every board at rest for a win on a worker thread; a
+  // replay that only checks the outcome of known taps can leave it out.
+  bool deadEndNotice = true;
 };
 
 // The puzzle a level file plays as, and the store set as the selection scene sets it before the

@@ -78,6 +78,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 void Engine::componentAdded(Component& component) {
   index_.componentAdded(component);
   GameObject& o = component.gameObject();
+  startsMayRun_ = true;
   if (!o.startQueued_) {
     o.startQueued_ = true;
     // Mostly a new object, whose place is the end.
@@ -228,24 +229,69 @@ void Engine::run(int frames, float frameSeconds) {
 
 template <class F>
 void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
-  // Objects made during the walk wait for the next walk; hidden or doomed ones are skipped.
-  const std::size_t count = objects_.size();
+  // Objects made or given components during the walk wait for the next walk (their components
+  // start before they run anything); hidden or doomed ones are skipped. The list holds only the
+  // objects with a started component that may have the handler, and the walk up the parents that
+  // tells whether an object is shown is made only for one of them.
+  std::vector<GameObject*>& list = walkList(which);
+  const Component::Handler bit = static_cast<Component::Handler>(which);
+  walking_ = true;
+  bool leaving = false;
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    GameObject* o = objects_[i].get();
-    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    GameObject* o = list[i];
+    if (o->destroying_) continue;
+    bool has = false;
+    bool shown = false;
     for (std::size_t k = 0; k < o->components_.size(); ++k) {
       Component* c = o->components_[k].get();
-      if (!c->started_ || !c->handles(static_cast<Component::Handler>(which))) continue;
+      if (!c->handles(bit)) continue;
+      has = true;
+      if (!c->started_) continue;
+      if (!shown && !o->activeInHierarchy()) break;
+      shown = true;
       guard(o, c, handler, [c, &handle] { handle(*c); });
       if (o->destroying_ || !o->activeInHierarchy()) break;
     }
+    if (!has) {
+      o->walkLists_ &= ~which;
+      leaving = true;
+    }
   }
+  walking_ = false;
+  if (leaving) std::erase_if(list, [which](const GameObject* o) { return (o->walkLists_ & which) == 0; });
+  for (GameObject* o : std::exchange(joinLater_, {})) joinWalks(*o);
+}
+
+void Engine::joinWalks(GameObject& object) {
+  if (walking_) {
+    joinLater_.push_back(&object);
+    return;
+  }
+  joinWalk(object, Component::kFrame);
+  joinWalk(object, Component::kPhysicsStep);
+}
+
+void Engine::joinWalk(GameObject& object, unsigned which) {
+  if (object.walkLists_ & which) return;
+  object.walkLists_ |= which;
+  std::vector<GameObject*>& list = walkList(which);
+  // Mostly a new object, whose place is the end.
+  const auto at = list.empty() || list.back()->id_ < object.id_
+                      ? list.end()
+                      : std::upper_bound(list.begin(), list.end(), &object,
+                                         [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+  list.insert(at, &object);
 }
 
 void Engine::startPending() {
   // Only the queued objects are looked at, in creation order; an object made or given a
   // component by an onStart starts in the same pass when it comes later in that order. A hidden
   // object stays queued until it is shown.
+  // Nothing was queued, shown or moved under another parent since the last pass: every queued
+  // object is still hidden, and the pass would start nothing.
+  if (!startsMayRun_) return;
+  startsMayRun_ = false;
   const auto after = [this](std::uint64_t id) {
     return std::upper_bound(startQueue_.begin(), startQueue_.end(), id,
                             [](std::uint64_t i, const GameObject* o) { return i < o->id_; });
@@ -260,6 +306,7 @@ void Engine::startPending() {
       Component* c = o->components_[k].get();
       if (c->started_) continue;
       c->started_ = true;
+      joinWalks(*o);
       guard(o, c, "onStart", [c] { c->onStart(); });
       if (o->destroying_ || !o->activeInHierarchy()) break;
     }
@@ -370,6 +417,10 @@ void Engine::destroyPending() {
     for (GameObject* o : doomed) destroyNow(*o);
     index_.dropDoomed();
     std::erase_if(startQueue_, [](const GameObject* o) { return o->destroying_; });
+    const auto isDoomed = [](const GameObject* o) { return o->destroying_; };
+    std::erase_if(frameWalk_, isDoomed);
+    std::erase_if(stepWalk_, isDoomed);
+    std::erase_if(joinLater_, isDoomed);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
                    objects_.end());

@@ -6,7 +6,8 @@
 //      capture frame rate: the frame time is 1 / rate, not cut)
 //   2. input: the input source is polled once; Input answers from that poll for the whole frame
 //   3. onStart of components not started yet (objects shown, in creation order); every start
-//      reads the engine's queue of objects with a component not started, never every object
+//      reads the engine's queue of objects with a component not started, never every object,
+//      and only when an object was queued, shown or given a parent since the last one
 //   4. the physics steps due: the accumulator gains deltaTime; while it holds a full fixed step:
 //        a. onStart of components not started yet
 //        b. onPhysicsStep of every component, objects in creation order, then the starts of
@@ -31,7 +32,9 @@
 // Tag and type queries read lists that the engine keeps as objects are made, tagged and freed
 // and components added (a type's list from its first query on), in creation order.
 // Handlers skip objects that are hidden or being destroyed, and the frame, physics-step and contact
-// handlers skip a component once it has run one that its class does not override (component.h). A handler that throws is logged with
+// handlers skip a component once it has run one that its class does not override (component.h);
+// the frame and physics-step walks read lists of the objects with a started component that may
+// have the handler, kept in creation order, never every object. A handler that throws is logged with
 // the object's name, the handler and the message; the rest of that handler does not run.
 #pragma once
 
@@ -200,10 +203,19 @@ private:
     return index_.ofType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }, objects_);
   }
   void startPending();
+  // An object was shown or given another parent: a hidden object waiting for its start may be
+  // shown now.
+  void mayStart() { startsMayRun_ = true; }
   // Runs `handle` as handler `handler` of every started component of every shown, live object,
-  // but those known to lack it (`which`, a Component::Handler bit).
+  // but those known to lack it (`which`: Component::kFrame or kPhysicsStep).
   template <class F>
   void forEachStarted(const char* handler, unsigned which, F handle);
+  // The objects that walk `which` visits, by creation: every object with a started component not
+  // known to lack that handler (an object whose components all lack it leaves at the end of a walk).
+  std::vector<GameObject*>& walkList(unsigned which) { return which == 1u ? frameWalk_ : stepWalk_; }
+  // Puts an object whose component starts into both walk lists (after the walk, during one).
+  void joinWalks(GameObject& object);
+  void joinWalk(GameObject& object, unsigned which);
   void physicsStep();
   void runRoutines();
   void reapRoutines();
@@ -223,6 +235,11 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   mutable ObjectIndex index_;           // lists by tag and by type, built as they are asked for
   std::vector<GameObject*> startQueue_;  // objects with a component not started, by creation
+  bool startsMayRun_ = false;            // something was queued or shown since the last start pass
+  std::vector<GameObject*> frameWalk_;    // see walkList
+  std::vector<GameObject*> stepWalk_;
+  bool walking_ = false;                  // a walk runs: objects given components wait in joinLater_
+  std::vector<GameObject*> joinLater_;
   bool destructionPending_ = false;
   std::vector<RunningRoutine> routines_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;

@@ -62,6 +62,7 @@ void GameObject::setActive(bool active) {
     if (self != siblings.end() && last != siblings.rend() && last.base() > self + 1)
       std::rotate(self, self + 1, last.base());
   }
+  if (active) engine_->mayStart();
   transformChanged();
 }
 
@@ -78,6 +79,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldTransform) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  engine_->mayStart();
   if (keepWorldTransform) {
     if (parent_) {
       const Vec3 ps = parent_->lossyScale();

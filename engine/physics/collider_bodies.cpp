@@ -16,6 +16,15 @@ constexpr float kMinHalfSide = 0.0001f;
 
 bool takesPart(const GameObject& object) { return !object.isBeingDestroyed() && object.activeInHierarchy(); }
 
+// The axis-aligned box around a turned box.
+WorldBox boundsOf(b2Vec2 centre, float halfWidth, float halfHeight, float angle) {
+  const float c = std::abs(std::cos(angle));
+  const float s = std::abs(std::sin(angle));
+  const float ex = c * halfWidth + s * halfHeight;
+  const float ey = s * halfWidth + c * halfHeight;
+  return {centre.x - ex, centre.y - ey, centre.x + ex, centre.y + ey};
+}
+
 }  // namespace
 
 // Box2D updates a contact only while one of its bodies is awake; a pair of sleeping bodies keeps
@@ -62,13 +71,12 @@ ColliderBody& ColliderBodies::add(Collider& collider) {
   record.fixture = record.body->CreateFixture(&fixture);
 
   records_.push_back(std::move(owned));
-  ++generation_;
   refresh(record);
   return record;
 }
 
 void ColliderBodies::remove(ColliderBody& record) {
-  ++generation_;
+  touchIfEnabled(record);
   std::erase(changed_, &record);
   if (record.marked) std::erase(marked_, &record);
   world_.DestroyBody(record.body);
@@ -89,12 +97,18 @@ void ColliderBodies::sync() {
     refresh(*record);
   }
   refits_ += marked_.size();
-  if (!marked_.empty()) ++generation_;
   marked_.clear();
+}
+
+void ColliderBodies::touchIfEnabled(const ColliderBody& record) {
+  if (record.body->IsEnabled()) regions_.touch(boundsOf(record.centre, record.halfWidth, record.halfHeight, record.angle));
 }
 
 void ColliderBodies::refresh(ColliderBody& record) {
   b2Body& body = *record.body;
+  // Whatever changed (the box, the shown state, the layer or order that queries read), the answers
+  // over the box as it was and as it is are due again.
+  touchIfEnabled(record);
   if (!takesPart(*record.object)) {
     if (body.IsEnabled()) body.SetEnabled(false);
     return;
@@ -127,6 +141,7 @@ void ColliderBodies::refresh(ColliderBody& record) {
     body.SetEnabled(true);
     changed(record);
   }
+  touchIfEnabled(record);
 }
 
 void ColliderBodies::changed(ColliderBody& record) {

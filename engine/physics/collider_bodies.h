@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/physics/region_stamps.h"
 
 namespace engine {
 
@@ -59,15 +60,18 @@ public:
   b2World& world() { return world_; }
   // Refits made so far by sync.
   std::uint64_t refits() const { return refits_; }
-  // A number of the world's state, from 1: it changes with every body added, removed or refitted,
-  // so that equal numbers mean equal answers to every query.
-  std::uint64_t generation() const { return generation_; }
+  // Where bodies changed: every body added, removed or refitted stamps the cells under its box
+  // as it was and as it is, so that a query over cells whose stamps did not change gets the same
+  // answer as before.
+  const RegionStamps& regions() const { return regions_; }
   // Records in creation order.
   const std::vector<std::unique_ptr<ColliderBody>>& records() const { return records_; }
 
 private:
   void refresh(ColliderBody& record);
   void changed(ColliderBody& record);
+  // Stamps the cells under the body's box as last synced, when the body takes part in queries.
+  void touchIfEnabled(const ColliderBody& record);
 
   [[maybe_unused]] Engine& engine_;
   b2World world_;
@@ -75,7 +79,7 @@ private:
   std::uint64_t nextSerial_ = 1;
   std::vector<ColliderBody*> marked_;   // to refit at the next sync
   std::uint64_t refits_ = 0;
-  std::uint64_t generation_ = 1;
+  RegionStamps regions_;
   std::vector<ColliderBody*> changed_;  // awake: changed since the last step
 };
 

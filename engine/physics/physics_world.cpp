@@ -1,6 +1,8 @@
 // 2D physics on Box2D: the collider bodies, the contact tracker and the queries put together.
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
@@ -36,11 +38,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
   if (!(norm > 0.0f) || !(length > 0.0f)) return std::nullopt;
   impl_->bodies.sync();
   const RayCache::Ray ray{origin, direction, length, mask.bits()};
-  const std::uint64_t generation = impl_->bodies.generation();
-  if (const std::optional<RaycastHit>* kept = impl_->rays.find(ray, generation)) return *kept;
   const Vec2 end = origin + direction * (length / norm);
+  // Only a collider that overlaps the ray's box can be met.
+  const WorldBox box{std::min(origin.x, end.x), std::min(origin.y, end.y), std::max(origin.x, end.x),
+                     std::max(origin.y, end.y)};
+  const std::uint64_t stamp = impl_->bodies.regions().stampOf(box);
+  const bool keepable = stamp != RegionStamps::kUnknown;
+  if (keepable)
+    if (const std::optional<RaycastHit>* kept = impl_->rays.find(ray, stamp)) return *kept;
   const std::optional<RaycastHit> hit = castRay(impl_->bodies.world(), {origin.x, origin.y}, {end.x, end.y}, length, mask);
-  impl_->rays.keep(ray, generation, hit);
+  if (keepable) impl_->rays.keep(ray, stamp, hit);
   return hit;
 }
 

@@ -30,7 +30,10 @@
 // that pair at once, in the destruction phase: the other object gets its end, the gone one none.
 //
 // Ray casts ignore the skin, see trigger colliders, and never report a collider that contains the
-// ray's origin (boundary included): the ray starts inside it and never enters it. Point queries
+// ray's origin (boundary included): the ray starts inside it and never enters it. An answer is
+// kept and given again while no body changed under the ray's box (region_stamps.h), which is
+// exact: only a body that overlaps the box can be met, and ties are settled by order, not by
+// Box2D's. Point queries
 // ignore the skin too and count a point on the boundary as inside.
 //
 // Not re-entrant with Box2D: the world step runs with no handler inside it (deliveries come after).

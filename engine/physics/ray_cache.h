@@ -1,6 +1,7 @@
-// The answers of recent ray casts, good for as long as no body changed: on a board at rest every
-// piece probes the same rays step after step, and each is answered once. Four ways to a set, with a
-// fixed number of entries made once, so a cast still allocates nothing.
+// The answers of recent ray casts, each good for as long as no body changed under the ray's box
+// (RegionStamps): on a board at rest every piece probes the same rays step after step, and while
+// one arm moves the probes away from it still do; each is answered once. Four ways to a set, with
+// a fixed number of entries made once, so a cast still allocates nothing.
 #pragma once
 
 #include <array>
@@ -23,24 +24,24 @@ public:
     friend bool operator==(const Ray&, const Ray&) = default;
   };
 
-  // The answer kept for `ray` in world state `generation`, if any.
-  const std::optional<RaycastHit>* find(const Ray& ray, std::uint64_t generation) const {
+  // The answer kept for `ray` with stamp `stamp` (the newest stamp under the ray's box), if any.
+  const std::optional<RaycastHit>* find(const Ray& ray, std::uint64_t stamp) const {
     for (const Entry& e : sets_[setOf(ray)].ways)
-      if (e.generation == generation && e.ray == ray) return &e.hit;
+      if (e.filled && e.stamp == stamp && e.ray == ray) return &e.hit;
     return nullptr;
   }
-  // Keeps an answer, in place of one from an older world state if the ray's set holds one, else
+  // Keeps an answer, in place of an older answer to the same ray if the ray's set holds one, else
   // of the one kept longest.
-  void keep(const Ray& ray, std::uint64_t generation, const std::optional<RaycastHit>& hit) {
+  void keep(const Ray& ray, std::uint64_t stamp, const std::optional<RaycastHit>& hit) {
     Set& set = sets_[setOf(ray)];
     Entry* slot = nullptr;
     for (Entry& e : set.ways)
-      if (e.generation != generation) slot = &e;
+      if (e.filled && e.ray == ray) slot = &e;
     if (!slot) {
       slot = &set.ways[set.next];
       set.next = (set.next + 1) % kWays;
     }
-    *slot = Entry{ray, generation, hit};
+    *slot = Entry{ray, stamp, true, hit};
   }
 
 private:
@@ -48,7 +49,8 @@ private:
   static constexpr std::size_t kWays = 4;
   struct Entry {
     Ray ray;
-    std::uint64_t generation = 0;  // 0: empty (world states count from 1)
+    std::uint64_t stamp = 0;
+    bool filled = false;
     std::optional<RaycastHit> hit;
   };
   struct Set {

@@ -5,6 +5,9 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/layers.h"
 #include "engine/physics/tests/physics_fixture.h"
@@ -238,6 +241,92 @@ TEST_F(Queries, ARayAskedAgainFollowsAnOrderChangeBetweenTwins) {
   EXPECT_STREQ(hitName({-5.0f, 0.0f}, {1, 0}, 10.0f), "older");
   the<engine::Collider>(newer).sortingOrder = 2;
   EXPECT_STREQ(hitName({-5.0f, 0.0f}, {1, 0}, 10.0f), "newer");
+}
+
+// Random edits of every kind that a query reads (place, size, turn, shown state, layer, order,
+// destruction and creation), near the rays and far off the board, each followed by the same fixed
+// rays: every answer, kept or cast, must equal that of a fresh world holding the same boxes.
+TEST_F(Queries, KeptRayAnswersEqualAFreshWorldsAfterEveryKindOfEdit) {
+  struct Spec {
+    int id;
+    Vec2 at;
+    Vec2 size;
+    float angle;
+    bool ui;
+    int order;
+    bool shown;
+  };
+  std::mt19937 rng(7);
+  const auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  // Places on the board's cells and halves, with an occasional one outside the stamped grid.
+  const auto place = [&]() -> Vec2 {
+    if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) return {real(30.0f, 45.0f), real(-45.0f, 45.0f)};
+    return {std::round(real(-1.0f, 7.0f) * 2.0f) / 2.0f, std::round(real(-1.0f, 9.0f) * 2.0f) / 2.0f};
+  };
+  const auto randomSpec = [&](int id) {
+    return Spec{id, place(), {real(0.04f, 1.5f), real(0.04f, 1.5f)}, 0.0f, false, 0, true};
+  };
+  const auto build = [](Engine& world, const Spec& s) -> GameObject& {
+    GameObject& o = world.createObject("box" + std::to_string(s.id));
+    o.setPosition({s.at.x, s.at.y, 0.0f});
+    o.setRotation(s.angle);
+    o.setLayer(engine::layerIndex(s.ui ? "UI" : "Default"));
+    o.setActive(s.shown);
+    auto& c = o.addComponent<engine::Collider>();
+    c.size = s.size;
+    c.sortingOrder = s.order;
+    return o;
+  };
+  std::vector<Spec> specs;
+  std::vector<GameObject*> objects;
+  int nextId = 0;
+  for (int i = 0; i < 40; ++i) {
+    specs.push_back(randomSpec(nextId++));
+    objects.push_back(&build(e, specs.back()));
+  }
+  struct Ray {
+    Vec2 from;
+    Vec2 dir;
+    float length;
+  };
+  std::vector<Ray> rays;
+  const Vec2 dirs[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.6f, 0.8f}};
+  for (int i = 0; i < 80; ++i)
+    rays.push_back({{real(-1.0f, 7.0f), real(-1.0f, 9.0f)}, dirs[i % 5], i % 7 == 0 ? 60.0f : real(0.3f, 2.0f)});
+  const LayerMask masks[] = {LayerMask::all(), LayerMask::of("Default")};
+
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t k = std::uniform_int_distribution<std::size_t>(0, specs.size() - 1)(rng);
+    Spec& s = specs[k];
+    GameObject& o = *objects[k];
+    switch (std::uniform_int_distribution<int>(0, 6)(rng)) {
+      case 0: s.at = real(0.0f, 1.0f) < 0.5f ? place() : Vec2{s.at.x + 0.095f, s.at.y}; o.setPosition({s.at.x, s.at.y, 0.0f}); break;
+      case 1: s.size = {real(0.04f, 3.0f), real(0.04f, 1.0f)}; the<engine::Collider>(o).size = s.size; break;
+      case 2: s.angle = real(-3.2f, 3.2f); o.setRotation(s.angle); break;
+      case 3: s.shown = !s.shown; o.setActive(s.shown); break;
+      case 4: s.ui = !s.ui; o.setLayer(engine::layerIndex(s.ui ? "UI" : "Default")); break;
+      case 5: s.order = std::uniform_int_distribution<int>(-2, 2)(rng); the<engine::Collider>(o).sortingOrder = s.order; break;
+      default:
+        e.destroy(o);
+        e.tick(0.0f);  // freed at the end of the frame
+        specs.erase(specs.begin() + static_cast<std::ptrdiff_t>(k));
+        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(k));
+        specs.push_back(randomSpec(nextId++));
+        objects.push_back(&build(e, specs.back()));
+    }
+    if (round % 3 == 0) steps(1);
+    Engine fresh;
+    for (const Spec& f : specs) build(fresh, f);
+    for (const Ray& r : rays)
+      for (const LayerMask mask : masks) {
+        const auto kept = e.physics().raycast(r.from, r.dir, r.length, mask);
+        const auto cast = fresh.physics().raycast(r.from, r.dir, r.length, mask);
+        ASSERT_EQ(kept.has_value(), cast.has_value()) << "round " << round;
+        if (!kept) continue;
+        ASSERT_EQ(kept->collider->gameObject().name(), cast->collider->gameObject().name()) << "round " << round;
+        ASSERT_EQ(kept->distance, cast->distance) << "round " << round;
+      }
+  }
 }
 
 TEST_F(Queries, QueriesInsideContactHandlersSeeTheMovesMadeBeforeThem) {
