@@ -181,6 +181,25 @@ TEST_F(Lifecycle, HiddenObjectsAndTheirChildrenGetNoHandlersAndStartWhenShown) {
   parent.setActive(true);
   e.tick(0.02f);
   EXPECT_EQ(j, (std::vector<std::string>{"child:start", "child:step", "child:frame"}));
+
+  // Shown by a move out from under a hidden parent, a waiting child starts at the next frame; a
+  // started one hidden and shown again takes up its handlers again.
+  GameObject& hidden = e.createObject("hidden");
+  hidden.setActive(false);
+  GameObject& moved = e.createObject("moved", &hidden);
+  moved.addComponent<Recorder>(j, "moved");
+  j.clear();
+  e.tick(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"child:step", "child:frame"}));
+  moved.setParent(&parent, false);
+  child.setActive(false);
+  j.clear();
+  e.tick(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"moved:start", "moved:step", "moved:frame"}));
+  child.setActive(true);
+  j.clear();
+  e.tick(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"child:step", "moved:step", "child:frame", "moved:frame"}));
 }
 
 TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
