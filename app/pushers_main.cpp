@@ -296,6 +296,9 @@ int runGame(const Options& options) {
                            ", \"cpuMsPerFrame\": " + std::to_string(stats.cpuMsPerFrame) +
                            ", \"cpuMsPerDrawnFrame\": " + std::to_string(stats.cpuMsPerDrawnFrame) +
                            ", \"cpuMsPerStillFrame\": " + std::to_string(stats.cpuMsPerStillFrame) +
+                           ", \"worstFrameCpuMs\": " + std::to_string(stats.worstFrameCpuMs) +
+                           ", \"worstFrame\": " + std::to_string(stats.worstFrame) +
+                           ", \"framesOver4Ms\": " + std::to_string(stats.framesOver4Ms) +
                            ", \"peakMemoryMb\": " + std::to_string(stats.peakMemoryMb) + "}";
   engine::Log::info("run: " + line);
   if (options.stats) std::printf("%s\n", line.c_str());

@@ -12,10 +12,17 @@ void FateOut::onFrame() {
   // Real time: the overlay also fades while a board change holds the time scale at 0.
   elapsed_ += engine().time().unscaledDeltaTime;
   const float alpha = std::max(0.0f, 1.0f - elapsed_ / duration);
-  if (auto* image = gameObject().getComponent<engine::Image>()) image->color.a = alpha;
+  auto* image = gameObject().getComponent<engine::Image>();
+  const auto fade = [image](float a) {
+    if (!image) return;
+    engine::Color c = image->color;
+    c.a = a;
+    image->color = c;
+  };
+  fade(alpha);
   if (alpha <= 0.0f) {
     elapsed_ = 0.0f;
-    if (auto* image = gameObject().getComponent<engine::Image>()) image->color.a = 1.0f;
+    fade(1.0f);
     gameObject().setActive(false);
   }
 }

@@ -3,15 +3,17 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/drawn_field.h"
 
 namespace engine {
 
 class Camera : public Component {
 public:
-  // Half the height of the view in world units.
-  float orthographicSize = 5.0f;
+  // Half the height of the view in world units. Both fields are drawn fields
+  // (engine/ui/drawn_field.h): assigned whole, read as their values.
+  DrawnField<float> orthographicSize{*this, 5.0f};
   // Colour behind everything drawn.
-  Color background{0.1f, 0.1f, 0.12f, 1.0f};
+  DrawnColor background{*this, {0.1f, 0.1f, 0.12f, 1.0f}};
 
   // The world point under a screen position, at z = 0, for the engine's screen size.
   Vec3 screenToWorld(Vec2 screen) const;

@@ -13,6 +13,10 @@ namespace engine {
 
 Engine& Component::engine() const { return object_->engine(); }
 
+void Component::drawChanged() const {
+  if (object_) object_->engine().drawChanged();
+}
+
 void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
 
 void Component::stopAllRoutines() { engine().stopRoutines(*this); }

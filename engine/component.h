@@ -37,6 +37,9 @@ public:
   Engine& engine() const;
   // True once onStart has run.
   bool started() const { return started_; }
+  // Tells the engine that something this component draws changed (the draw counter, engine.h);
+  // nothing while the component is on no object yet.
+  void drawChanged() const;
 
   virtual void onCreate() {}
   virtual void onStart() {}

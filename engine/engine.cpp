@@ -71,12 +71,14 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId_++, std::move(name))));
   GameObject& o = *objects_.back();
   index_.objectMade(o);
+  drawChanged();
   if (parent) o.setParent(parent, false);
   return o;
 }
 
 void Engine::componentAdded(Component& component) {
   index_.componentAdded(component);
+  drawChanged();
   GameObject& o = component.gameObject();
   startsMayRun_ = true;
   if (!o.startQueued_) {
@@ -104,6 +106,7 @@ void Engine::destroy(GameObject& object) {
 }
 
 void Engine::objectChanged(GameObject& object) {
+  drawChanged();
   if (physics_) physics_->objectChanged(object);
 }
 

@@ -26,6 +26,12 @@
 //      back to 1, a back-key press under way is forgotten, then the scene's set-up function runs)
 //   9. the store: writes that an earlier commit could not make (another program's lock, a full
 //      disk) are tried again, all together, at most every half second
+// The draw counter (drawVersion) rises whenever something that the front end draws may have
+// changed: an object made, destroyed, shown, hidden, moved, scaled, turned, reparented or
+// retagged, a component added, the screen size set, and any assignment that changes a drawn
+// field of a widget (engine/ui/drawn_field.h: texts, images, buttons' looks, boxes, sprites,
+// lines, animator states, cameras). A front end that finds it unchanged since its last recorded
+// frame need not record the frame again, unless what it draws depends on time by itself.
 // Store writes: a changed value is committed before the write returns, except inside a StoreBatch
 // (engine/store/key_value_store.h), whose writes are committed together, in one transaction, when
 // the outermost batch ends; reads see every write at once either way.
@@ -163,7 +169,10 @@ public:
   KeyValueStore& store();
   void setStore(std::unique_ptr<KeyValueStore> store);
   // Size of the screen (the drawn canvas) in pixels, for the camera's conversions.
-  void setScreenSize(float width, float height) { screenWidth_ = width, screenHeight_ = height; }
+  void setScreenSize(float width, float height) {
+    screenWidth_ = width, screenHeight_ = height;
+    drawChanged();
+  }
   float screenWidth() const { return screenWidth_; }
   float screenHeight() const { return screenHeight_; }
 
@@ -186,6 +195,9 @@ public:
   // The object's transform, parent, shown state or layer changed, or it is being destroyed: the
   // physics world refits the colliders on it and on its descendants at its next query or step.
   void objectChanged(GameObject& object);
+  // The draw counter (see the top of this file) and its rise.
+  std::uint64_t drawVersion() const { return drawVersion_; }
+  void drawChanged() { ++drawVersion_; }
   void startRoutine(Component& owner, Routine routine);
   void stopRoutines(const Component& owner);
 
@@ -197,7 +209,10 @@ private:
   };
 
   void componentAdded(Component& component);
-  void tagChanged(GameObject& object, std::string_view before) { index_.tagChanged(object, before); }
+  void tagChanged(GameObject& object, std::string_view before) {
+    index_.tagChanged(object, before);
+    drawChanged();  // the main camera is found by its tag
+  }
   template <class T>
   const std::vector<ObjectIndex::Typed>& typed() const {
     return index_.ofType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }, objects_);
@@ -231,6 +246,7 @@ private:
   double accumulator_ = 0.0;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  std::uint64_t drawVersion_ = 0;
   std::uint64_t nextObjectId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   mutable ObjectIndex index_;           // lists by tag and by type, built as they are asked for

@@ -375,10 +375,9 @@ void ControlSelectedMode::UpdateSelectModeImg() {
   const double pageWidth = static_cast<double>(width) / static_cast<double>(_ImgSelectedPage.size());
   for (int j = 0; j < 5; ++j) {
     if (static_cast<double>(half) - static_cast<double>(j + 2) * pageWidth <= x) {
-      for (engine::Image* img : _ImgSelectedPage)
-        if (img) img->enabled = false;
-      if (static_cast<std::size_t>(j) < _ImgSelectedPage.size() && _ImgSelectedPage[static_cast<std::size_t>(j)])
-        _ImgSelectedPage[static_cast<std::size_t>(j)]->enabled = true;
+      // Each dot set once to what it shows, so that an unchanged page is no change to draw.
+      for (std::size_t i = 0; i < _ImgSelectedPage.size(); ++i)
+        if (engine::Image* img = _ImgSelectedPage[i]) img->enabled = i == static_cast<std::size_t>(j);
       return;
     }
   }

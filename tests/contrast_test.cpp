@@ -29,6 +29,7 @@
 #include "engine/ui/keyboard.h"
 #include "engine/ui/text.h"
 #include "menus/tests/menu_fixture.h"
+#include "tests/real_screens.h"
 
 namespace {
 
@@ -70,15 +71,7 @@ struct Figure {
 
 class Contrast : public menus_test::MenuFixture {
 protected:
-  Contrast() {
-    board::registerPieceTemplates(engine.templates());
-    board::registerGameScene(engine);
-    app::registerLooks(book, looks);
-    const std::filesystem::path levels = std::filesystem::path(PUSHERS_SOURCE_DIR) / "levels" / "Beginner";
-    // (the level files of the puzzle screen, read from the source tree)
-    for (int n = 1; n <= 2; ++n)
-      engine.resources().mapFile("levels/Beginner/" + std::to_string(n), (levels / (std::to_string(n) + ".txt")).string());
-  }
+  Contrast() { real_screens::prepare(engine, book, looks); }
 
   // Every shown text now, against what is drawn before it under its middle.
   void measure(const std::string& screen) {
@@ -160,14 +153,7 @@ TEST_F(Contrast, EveryTextStandsAtLeastFourAndAHalfToOneAgainstItsBackground) {
   frames(3);
   measure("puzzles");
 
-  StorageLocal& s = store();
-  s.NameMode = "Beginner";
-  s.levelcurrent = 1;
-  s.MinLevel = 1;
-  s.MaxLevel = 75;
-  s.MaxLevelInMode = 150;
-  s.setInstantHelpPanel(1);
-  engine.loadSceneNow("GameScene");
+  real_screens::openFirstPuzzle(engine);
   frames(3);
   measureWithEach("puzzle", {"GoldInstantPanel", "UnsolvedPanel", "btnPassit"});
   flipToggles("SoundPanel");

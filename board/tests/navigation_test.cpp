@@ -401,7 +401,7 @@ TEST_F(NavigationTest, TheSoundToggleIsWrittenToTheStore) {
   EXPECT_EQ(store().getOffSound(), 1);
   EXPECT_EQ(controller().ListButtonSound[0]->sprite, "sound_off");
   const auto caption = [this](const char* toggle) {
-    return engine.findObject("SoundPanel")->find(std::string(toggle) + "/Text")->getComponent<engine::Text>()->text;
+    return engine.findObject("SoundPanel")->find(std::string(toggle) + "/Text")->getComponent<engine::Text>()->text.value();
   };
   EXPECT_EQ(caption("btnSound"), "Sound: Off") << "the state is told by colour alone";
   EXPECT_EQ(caption("btnVibration"), "Vibration: On");

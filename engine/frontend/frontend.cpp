@@ -175,6 +175,12 @@ bool Frontend::frame(const std::function<bool()>& stop) {
     const double spentCpu = cpuSeconds() - cpuAtBegin;
     (drawn.drawn ? drawnCpu : stillCpu) += spentCpu;
     ++(drawn.drawn ? drawnFrames : stillFrames);
+    const double spentMs = spentCpu * 1000.0;
+    if (spentMs > 4.0) ++stats.framesOver4Ms;
+    if (spentMs > stats.worstFrameCpuMs) {
+      stats.worstFrameCpuMs = spentMs;
+      stats.worstFrame = engine_.time().frameCount;
+    }
   }
   return !(stop && stop());
 }

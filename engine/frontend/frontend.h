@@ -56,6 +56,10 @@ struct RunStats {
   // that wrote a capture left out).
   double cpuMsPerDrawnFrame = 0.0;
   double cpuMsPerStillFrame = 0.0;
+  // The heaviest of those frames: its process CPU time and its frame number.
+  double worstFrameCpuMs = 0.0;
+  std::int64_t worstFrame = 0;
+  std::int64_t framesOver4Ms = 0;  // of those frames, the ones that took more than 4 ms of CPU
   double peakMemoryMb = 0.0;     // peak resident set size
 };
 

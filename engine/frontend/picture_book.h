@@ -5,6 +5,7 @@
 // picture's tint times the image's colour times the button look's tint.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,16 +30,22 @@ struct Picture {
 
 class PictureBook {
 public:
-  void add(std::string name, Picture picture) { pictures_[std::move(name)] = picture; }
+  void add(std::string name, Picture picture) {
+    pictures_[std::move(name)] = picture;
+    ++version_;
+  }
   // The picture for a name; the plain rectangle for "" and unknown names.
   const Picture& find(std::string_view name) const {
     const auto it = pictures_.find(name);
     return it == pictures_.end() ? plain_ : it->second;
   }
+  // Rises with every picture added, so that a drawing made with the old pictures is known to be stale.
+  std::uint64_t version() const { return version_; }
 
 private:
   std::map<std::string, Picture, std::less<>> pictures_;
   Picture plain_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine::frontend

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 
 namespace engine::frontend {
@@ -33,9 +34,21 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontFiles fonts, const Pict
                              const StateLooks& looks)
     : painter_(renderer), kept_(renderer), text_(std::move(fonts)), pictures_(pictures), looks_(looks) {}
 
+SceneRenderer::Inputs SceneRenderer::inputs(const Engine& engine, const Letterbox& target) const {
+  return {&engine,      engine.serial(),      engine.drawVersion(), pictures_.version(), looks_.version(),
+          target.scale, target.offset,        target.outer,         barColor,            focusRing,
+          emptyBackground};
+}
+
 DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool force) {
   DrawStats stats;
   applyGridLayouts(engine);
+  // Nothing that draws changed since the last recording: the frame on screen stands.
+  const Inputs now = inputs(engine, target);
+  if (!force && !timeDriven_ && now == recorded_) return stats;
+  recorded_ = now;
+  timeDriven_ = false;
+  stats.recorded = true;
   const Camera* camera = Camera::main(engine);
   const Color bg = camera ? camera->background : emptyBackground;
   // The clear paints the canvas's background; only the bars are painted over it, so that no pass
@@ -97,6 +110,8 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
       if (item.sprite) {
         // Most of the board stands still: its shapes' triangles are made once and reused.
         const SpriteShape shape = spriteShape(*item.sprite, view, looks_);
+        if (item.sprite->followsAnimator && looks_.moving(StateLooks::animatorAbove(item.sprite->gameObject(), nullptr)))
+          timeDriven_ = true;
         const std::uint64_t name = shape.name();
         if (painter_.addAgain(name)) continue;
         shapeTriangles(tris, shape);
@@ -126,7 +141,7 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
         tris.clear();
       }
     }
-    if (e.text && e.text->enabled && !e.text->text.empty()) {
+    if (e.text && e.text->enabled && !e.text->text->empty()) {
       painter_.clip(clip);
       const Color tint = underDisabledButton(e.object) ? Color{1.0f, 1.0f, 1.0f, 0.55f} : Color::white();
       text_.draw(painter_, *e.text, box, e.text->fontSize * target.scale, tint);

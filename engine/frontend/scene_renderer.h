@@ -31,6 +31,7 @@ class PictureBook;
 class StateLooks;
 
 struct DrawStats {
+  bool recorded = false;      // false: nothing that draws changed, and the frame was not even recorded
   bool drawn = false;         // false: the frame equals the last one drawn and was not sent
   bool partial = false;       // only the changed areas were drawn again
   std::size_t triangles = 0;  // triangles sent
@@ -46,6 +47,9 @@ public:
   // or when `force` (then it is drawn whole); `target` fits the canvas into the output's pixels.
   // When it was sent the output holds the whole frame. When nothing was sent the output still
   // holds the last frame's pixels only if nothing else drew meanwhile.
+  // A frame is not even recorded, unless forced, while the engine's draw counter, the target, the
+  // pictures, the looks and the colours here are as they were at the last recording, and nothing
+  // in that recording moved by itself with time (an animator's pose still settling).
   DrawStats draw(Engine& engine, const Letterbox& target, bool force = false);
 
   Color barColor{0.03f, 0.035f, 0.05f, 1.0f};  // around the canvas
@@ -60,6 +64,16 @@ public:
 
 private:
   void record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats);
+  // What the last recording was made from; equal ones record the same frame.
+  struct Inputs {
+    const Engine* engine = nullptr;
+    std::uint64_t serial = 0, drawVersion = 0, pictures = 0, looks = 0;
+    float scale = 0.0f;
+    Vec2 offset, outer;
+    Color bar, focus, empty;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
+  };
+  Inputs inputs(const Engine& engine, const Letterbox& target) const;
 
   Painter painter_;
   RetainedFrame kept_;
@@ -69,6 +83,8 @@ private:
   const PictureBook& pictures_;
   const StateLooks& looks_;
   std::uint64_t shown_ = 0;  // signature of the last frame sent
+  Inputs recorded_;          // what the last recording was made from
+  bool timeDriven_ = false;  // the last recording holds a pose that moves with time
   Triangles scratch_;        // kept between frames for its capacity
 };
 

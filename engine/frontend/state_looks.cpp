@@ -12,8 +12,14 @@ namespace engine::frontend {
 Pose StateLooks::pose(const Animator* animator) const {
   if (!animator) return {};
   const auto it = looks_.find(animator->state());
-  if (it == looks_.end() || !it->second) return {};
-  return it->second(animator->stateTime());
+  if (it == looks_.end() || !it->second.pose) return {};
+  return it->second.pose(animator->stateTime());
+}
+
+bool StateLooks::moving(const Animator* animator) const {
+  if (!animator) return false;
+  const auto it = looks_.find(animator->state());
+  return it != looks_.end() && it->second.pose && animator->stateTime() < it->second.stillFrom;
 }
 
 const Animator* StateLooks::animatorAbove(const GameObject& object, const GameObject** owner) {
@@ -27,11 +33,12 @@ const Animator* StateLooks::animatorAbove(const GameObject& object, const GameOb
 }
 
 StateLook StateLooks::kick(float peak, float hold, float rise, float tilt, float glow) {
-  return [=](float t) {
+  const float r = std::max(rise, 1e-3f);
+  const float still = 8.0f * r;
+  const auto look = [=](float t) {
     Pose p;
-    const float r = std::max(rise, 1e-3f);
     // Settled for good after a while, exactly, so that a still screen is not drawn again.
-    if (t >= 8.0f * r) {
+    if (t >= still) {
       p.scale = hold;
       return p;
     }
@@ -47,6 +54,7 @@ StateLook StateLooks::kick(float peak, float hold, float rise, float tilt, float
     p.brighten = std::clamp(glow * fade, 0.0f, 1.0f);
     return p;
   };
+  return {look, still};
 }
 
 }  // namespace engine::frontend

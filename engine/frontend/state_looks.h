@@ -6,10 +6,13 @@
 // nearest ancestor that has one, and applies it about that object's position.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 class Animator;
@@ -24,13 +27,31 @@ struct Pose {
   float brighten = 0.0f;  // 0..1, blends the sprite's colour towards white
 };
 
-using StateLook = std::function<Pose(float secondsInState)>;
+// A look: the pose after so many seconds in the state, and the time from which it holds still
+// (the front end draws a frame again while a shown pose may still change; never, by default).
+struct StateLook {
+  std::function<Pose(float secondsInState)> pose;
+  float stillFrom = std::numeric_limits<float>::infinity();
+
+  StateLook() = default;
+  template <class F>
+    requires std::is_invocable_r_v<Pose, F, float> && (!std::is_same_v<std::decay_t<F>, StateLook>)
+  StateLook(F f, float still = std::numeric_limits<float>::infinity())  // NOLINT: a look from its function
+      : pose(std::move(f)), stillFrom(still) {}
+};
 
 class StateLooks {
 public:
-  void set(std::string state, StateLook look) { looks_[std::move(state)] = std::move(look); }
+  void set(std::string state, StateLook look) {
+    looks_[std::move(state)] = std::move(look);
+    ++version_;
+  }
   // The pose for the animator's current state; the plain pose without an animator or a look.
   Pose pose(const Animator* animator) const;
+  // True while the animator's pose may still change by itself as its state's time runs on.
+  bool moving(const Animator* animator) const;
+  // Rises with every look set, so that a drawing made with the old looks is known to be stale.
+  std::uint64_t version() const { return version_; }
   // The animator on `object` or its nearest ancestor, and that ancestor.
   static const Animator* animatorAbove(const GameObject& object, const GameObject** owner);
 
@@ -41,6 +62,7 @@ public:
 
 private:
   std::map<std::string, StateLook, std::less<>> looks_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine::frontend

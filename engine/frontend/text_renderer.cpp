@@ -65,7 +65,7 @@ TTF_Font* TextRenderer::font(int pointSize, bool bold) {
 }
 
 void TextRenderer::draw(Painter& painter, const Text& text, const Box& box, float lineHeight, Color tint) {
-  if (!hasFont() || text.text.empty() || lineHeight < 1.0f) return;
+  if (!hasFont() || text.text->empty() || lineHeight < 1.0f) return;
   const Color c{text.color.r * tint.r, text.color.g * tint.g, text.color.b * tint.b, text.color.a * tint.a};
   if (c.a <= 0.0f) return;
   const int points = std::max(1, static_cast<int>(std::lround(lineHeight / heightPerPoint_)));
@@ -77,7 +77,7 @@ void TextRenderer::draw(Painter& painter, const Text& text, const Box& box, floa
     TTF_Font* f = font(points, text.bold);
     if (!f) return;
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), SDL_Color{255, 255, 255, 255},
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.text->c_str(), SDL_Color{255, 255, 255, 255},
                                                            static_cast<Uint32>(wrap));
     if (!surface) return;
     Entry e;

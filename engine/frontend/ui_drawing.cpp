@@ -69,7 +69,7 @@ std::uint64_t imageName(const Image& image, const Picture& picture, const Box& b
   mix(picture.backdrop);
   mix(static_cast<int>(image.enabled));
   mix(image.color);
-  mix(static_cast<int>(image.fillMethod));
+  mix(static_cast<int>(image.fillMethod.value()));
   mix(image.fillAmount());
   mix(box);
   mix(unit);

@@ -62,19 +62,19 @@ json element(const UiElement& e, const Letterbox& window) {
   json j{{"name", e.object->name()},
          {"path", pathOf(*e.object)},
          {"depth", e.depth},
-         {"canvasOrder", e.canvas ? e.canvas->sortingOrder : 0},
+         {"canvasOrder", e.canvas ? e.canvas->sortingOrder.value() : 0},
          {"box", box(e.box)},
          {"window", box(unitsBoxToWindow(e.box, window))}};
   if (e.text)
-    j["text"] = {{"text", e.text->text}, {"color", color(e.text->color)}, {"fontSize", e.text->fontSize},
-                 {"enabled", e.text->enabled}};
+    j["text"] = {{"text", e.text->text.value()}, {"color", color(e.text->color)}, {"fontSize", e.text->fontSize.value()},
+                 {"enabled", e.text->enabled.value()}};
   if (e.image)
-    j["image"] = {{"sprite", e.image->sprite},     {"color", color(e.image->color)},
-                  {"enabled", e.image->enabled},   {"fill", e.image->fillAmount()},
+    j["image"] = {{"sprite", e.image->sprite.value()}, {"color", color(e.image->color)},
+                  {"enabled", e.image->enabled.value()}, {"fill", e.image->fillAmount()},
                   {"fillMethod", fillName(e.image->fillMethod)}};
   if (e.button)
-    j["button"] = {{"interactable", e.button->interactable}, {"enabled", e.button->enabled},
-                   {"pressed", e.button->pressed},           {"clickable", e.button->clickable()},
+    j["button"] = {{"interactable", e.button->interactable.value()}, {"enabled", e.button->enabled},
+                   {"pressed", e.button->pressed.value()},           {"clickable", e.button->clickable()},
                    {"look", lookName(e.button->look())}};
   if (e.scroll)
     j["scroll"] = {{"horizontal", e.scroll->horizontalNormalizedPosition()},
@@ -123,7 +123,7 @@ std::string uiDumpJson(Engine& engine, const Letterbox& window) {
       json w{{"name", o->name()}, {"tag", o->tag()}, {"position", pair(p.xy())}};
       if (camera) w["window"] = pair(window.toWindow(camera->worldToScreen(p)));
       w["sprite"] = {{"shape", shapeName(sprite->shape)}, {"color", color(sprite->color)},
-                     {"sortingOrder", sprite->sortingOrder}};
+                     {"sortingOrder", sprite->sortingOrder.value()}};
       if (const auto* a = o->getComponent<Animator>()) w["state"] = a->state();
       world.push_back(std::move(w));
     }
@@ -132,8 +132,8 @@ std::string uiDumpJson(Engine& engine, const Letterbox& window) {
                        {"from", pair(line->position(0).xy())},
                        {"to", pair(line->position(line->positionCount() - 1).xy())},
                        {"color", color(line->startColor)},
-                       {"width", line->width},
-                       {"sortingOrder", line->sortingOrder}});
+                       {"width", line->width.value()},
+                       {"sortingOrder", line->sortingOrder.value()}});
   }
   j["world"] = std::move(world);
   j["lines"] = std::move(lines);

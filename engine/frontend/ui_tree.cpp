@@ -67,7 +67,7 @@ Box intersect(const Box& a, const Box& b) {
 }
 
 Box viewportBox(const ScrollRect& scroll) {
-  const GameObject& view = scroll.viewport ? *scroll.viewport : scroll.gameObject();
+  const GameObject& view = scroll.viewport ? *scroll.viewport.value() : scroll.gameObject();
   if (const auto* rect = view.getComponent<UiRect>()) return rect->canvasBox();
   return {{0.0f, 0.0f}, {kCanvasWidth, kCanvasHeight}};
 }

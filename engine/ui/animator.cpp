@@ -31,7 +31,9 @@ bool Animator::isSet(std::string_view name) const {
 }
 
 void Animator::stateMayHaveChanged(const std::string& before) {
-  if (state() != before) stateTime_ = 0.0f;
+  if (state() == before) return;
+  stateTime_ = 0.0f;
+  drawChanged();
 }
 
 void Animator::onFrame() { stateTime_ += engine().time().deltaTime * speed; }

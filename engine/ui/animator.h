@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/ui/drawn_field.h"
 
 namespace engine {
 
 class Animator : public Component {
 public:
-  std::string defaultState = "Idle";  // the state while no trigger is set
+  DrawnField<std::string> defaultState{*this, "Idle"};  // the state while no trigger is set (a drawn field)
   float speed = 1.0f;                 // multiplies the state clock
 
   void setTrigger(std::string_view name);
@@ -26,7 +27,7 @@ public:
   // The set triggers, oldest first.
   const std::vector<std::string>& triggers() const { return triggers_; }
 
-  const std::string& state() const { return triggers_.empty() ? defaultState : triggers_.back(); }
+  const std::string& state() const { return triggers_.empty() ? defaultState.value() : triggers_.back(); }
   // Seconds of game time (scaled, so a pause freezes it) spent in the current state.
   float stateTime() const { return stateTime_; }
 

@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/drawn_field.h"
 
 namespace engine {
 
@@ -25,13 +26,14 @@ public:
   // How the front end draws the button's image.
   enum class Look { Normal, Pressed, Disabled };
 
-  bool interactable = true;  // false: greyed (Look::Disabled) and takes no clicks
-  bool enabled = true;       // false: takes no clicks, drawn as is (the component is switched off)
-  bool pressed = false;      // set by the front end while the pointer holds the button down
-  bool focused = false;      // set by the keyboard control while Tab has brought focus here (a ring)
-  Color normalColor = Color::white();
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // The fields that decide how it is drawn are drawn fields (drawn_field.h).
+  DrawnField<bool> interactable{*this, true};  // false: greyed (Look::Disabled) and takes no clicks
+  bool enabled = true;  // false: takes no clicks, drawn as is (the component is switched off)
+  DrawnField<bool> pressed{*this, false};  // set by the front end while the pointer holds it down
+  DrawnField<bool> focused{*this, false};  // set by the keyboard control while Tab has brought focus here (a ring)
+  DrawnColor normalColor{*this, Color::white()};
+  DrawnColor pressedColor{*this, {0.78f, 0.78f, 0.78f, 1.0f}};
+  DrawnColor disabledColor{*this, {0.78f, 0.78f, 0.78f, 0.5f}};
 
   // Adds a handler without argument, or one called with `argument`; both kinds run in the order
   // bound.

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/drawn_field.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ inline constexpr float kCanvasHeight = 1920.0f;
 class Canvas : public Component {
 public:
   // Canvases are drawn in rising order, above the world; equal orders in creation order.
-  int sortingOrder = 0;
+  DrawnField<int> sortingOrder{*this, 0};
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 // An image: a named picture tinted by a colour, optionally filled only in part (a filling star).
+// Its fields are drawn fields (drawn_field.h): assigned whole, read as their values.
 #pragma once
 
 #include <string>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/drawn_field.h"
 
 namespace engine {
 
@@ -17,10 +19,10 @@ public:
     Radial,      // clockwise from the top, like a clock hand
   };
 
-  std::string sprite;          // picture name; empty: a plain rectangle of `color`
-  Color color = Color::white();  // multiplies the picture; alpha fades it
-  bool enabled = true;         // a disabled image is not drawn (and takes no pointer hits)
-  FillMethod fillMethod = FillMethod::Horizontal;
+  DrawnField<std::string> sprite{*this, {}};      // picture name; empty: a plain rectangle of `color`
+  DrawnColor color{*this, Color::white()};        // multiplies the picture; alpha fades it
+  DrawnField<bool> enabled{*this, true};          // a disabled image is not drawn (nor hit)
+  DrawnField<FillMethod> fillMethod{*this, FillMethod::Horizontal};
 
   // The shown part, 0 (nothing) to 1 (the whole picture); 1 at creation.
   float fillAmount() const { return fillAmount_; }

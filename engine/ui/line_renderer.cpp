@@ -19,7 +19,9 @@ void checkIndex(const LineRenderer& line, int index) {
 
 void LineRenderer::setPositionCount(int count) {
   if (count < 0) throw std::invalid_argument("a line cannot have " + std::to_string(count) + " points");
+  if (static_cast<std::size_t>(count) == positions_.size()) return;
   positions_.resize(static_cast<std::size_t>(count));
+  drawChanged();
 }
 
 Vec3 LineRenderer::position(int index) const {
@@ -29,7 +31,16 @@ Vec3 LineRenderer::position(int index) const {
 
 void LineRenderer::setPosition(int index, Vec3 point) {
   checkIndex(*this, index);
-  positions_[static_cast<std::size_t>(index)] = point;
+  Vec3& at = positions_[static_cast<std::size_t>(index)];
+  if (at == point) return;
+  at = point;
+  drawChanged();
+}
+
+void LineRenderer::setPositions(std::vector<Vec3> points) {
+  if (points == positions_) return;
+  positions_ = std::move(points);
+  drawChanged();
 }
 
 }  // namespace engine

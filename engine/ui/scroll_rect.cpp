@@ -51,12 +51,12 @@ float springStep(float p, float target, float& speed, float smoothTime, float dt
 // ---------------------------------------------------------------- geometry
 
 Box ScrollRect::viewBox() const {
-  const ParentBox box = childSpaceOf(viewport ? viewport : &gameObject());
+  const ParentBox box = childSpaceOf(viewport ? viewport.value() : &gameObject());
   return {Vec2{-box.pivot.x * box.size.x, -box.pivot.y * box.size.y}, box.size};
 }
 
 Box ScrollRect::contentBox() const {
-  const GameObject* view = viewport ? viewport : &gameObject();
+  const GameObject* view = viewport ? viewport.value() : &gameObject();
   if (!content) throw std::logic_error("scroll area '" + gameObject().name() + "' has no content");
   if (content->parent() != view)
     throw std::logic_error("content '" + content->name() + "' of scroll area '" + gameObject().name() +

@@ -26,6 +26,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/drawn_field.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -37,7 +38,8 @@ public:
   bool horizontal = true;              // drags move the content along x
   bool vertical = true;                // drags move the content along y
   GameObject* content = nullptr;       // the moving box; a child of the viewport, with a UiRect
-  GameObject* viewport = nullptr;      // the visible window; nullptr: this object
+  // The visible window (it clips the content as drawn: a drawn field); nullptr: this object.
+  DrawnField<GameObject*> viewport{*this, nullptr};
   MovementType movementType = MovementType::Elastic;
   float elasticity = 0.1f;             // seconds, about, for the elastic return to an edge
   bool inertia = true;                 // a released drag glides on

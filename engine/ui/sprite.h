@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/drawn_field.h"
 
 namespace engine {
 
@@ -21,16 +22,17 @@ public:
     Triangle,     // pointing along the local +x axis (turned with the object)
   };
 
-  Shape shape = Shape::Rect;
-  Vec2 size{1.0f, 1.0f};       // world units, before the object's scale
-  Vec2 offset;                 // from the object's position, in its local axes
-  Color color = Color::white();
-  float cornerRadius = 0.15f;  // RoundedRect: the radius as a fraction of the shorter side
-  float outline = 0.0f;        // 0: filled; above 0: only a band this many world units wide
-  int sortingOrder = 0;        // with LineRenderer::sortingOrder
-  bool rotateWithObject = true;
-  bool followsAnimator = true; // false: drawn as is, whatever state an Animator above it shows
-  bool enabled = true;         // a disabled sprite is not drawn
+  // Drawn fields (drawn_field.h): assigned whole, read as their values.
+  DrawnField<Shape> shape{*this, Shape::Rect};
+  DrawnVec2 size{*this, {1.0f, 1.0f}};         // world units, before the object's scale
+  DrawnVec2 offset{*this, {}};                 // from the object's position, in its local axes
+  DrawnColor color{*this, Color::white()};
+  DrawnField<float> cornerRadius{*this, 0.15f};  // RoundedRect: the radius as a fraction of the shorter side
+  DrawnField<float> outline{*this, 0.0f};      // 0: filled; above 0: only a band this many world units wide
+  DrawnField<int> sortingOrder{*this, 0};      // with LineRenderer::sortingOrder
+  DrawnField<bool> rotateWithObject{*this, true};
+  DrawnField<bool> followsAnimator{*this, true};  // false: drawn as is, whatever state an Animator above it shows
+  DrawnField<bool> enabled{*this, true};       // a disabled sprite is not drawn
 };
 
 }  // namespace engine

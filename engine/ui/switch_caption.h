@@ -21,7 +21,7 @@ public:
   void onFrame() override {
     auto* text = gameObject().getComponent<Text>();
     if (!text || !face) return;
-    const std::string_view name = face->sprite;
+    const std::string_view name = face->sprite.value();
     const bool on = name.size() >= 3 && name.substr(name.size() - 3) == "_on";
     text->text = prefix + (on ? "On" : "Off");
   }

@@ -9,4 +9,5 @@ pushers_test(engine_ui_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/position_tween_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/animator_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/keyboard_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/draw_counter_test.cpp
   DEPS pushers_engine)

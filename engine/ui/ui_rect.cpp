@@ -29,7 +29,7 @@ Frame frameOf(const GameObject* object) {
   Frame f{parent.pivotOnCanvas + mul(parent.scale, {p.x, p.y}), mul(parent.scale, {s.x, s.y}), parent.box};
   // The parent's frame already holds the box that this rect's size is measured in.
   if (const auto* rect = object->getComponent<UiRect>())
-    f.box = {mul(rect->anchorMax - rect->anchorMin, parent.box.size) + rect->sizeDelta, rect->pivot};
+    f.box = {mul(rect->anchorMax.value() - rect->anchorMin.value(), parent.box.size) + rect->sizeDelta.value(), rect->pivot};
   return f;
 }
 
@@ -39,7 +39,7 @@ ParentBox childSpaceOf(const GameObject* object) { return frameOf(object).box; }
 
 Vec2 UiRect::size() const {
   const ParentBox parent = childSpaceOf(gameObject().parent());
-  return mul(anchorMax - anchorMin, parent.size) + sizeDelta;
+  return mul(anchorMax.value() - anchorMin.value(), parent.size) + sizeDelta.value();
 }
 
 Box UiRect::localBox() const {
@@ -53,7 +53,7 @@ namespace {
 Vec2 anchorReference(const UiRect& rect) {
   const ParentBox parent = childSpaceOf(rect.gameObject().parent());
   const Vec2 parentMin = Vec2{} - mul(parent.pivot, parent.size);
-  const Vec2 fraction = rect.anchorMin + mul(rect.anchorMax - rect.anchorMin, rect.pivot);
+  const Vec2 fraction = rect.anchorMin.value() + mul(rect.anchorMax.value() - rect.anchorMin.value(), rect.pivot);
   return parentMin + mul(fraction, parent.size);
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/drawn_field.h"
 
 namespace engine {
 
@@ -28,10 +29,11 @@ struct Box {
 
 class UiRect : public Component {
 public:
-  Vec2 anchorMin{0.5f, 0.5f};  // lower-left anchor, fractions of the parent box
-  Vec2 anchorMax{0.5f, 0.5f};  // upper-right anchor, fractions of the parent box
-  Vec2 pivot{0.5f, 0.5f};      // the point of this box that the local position places, fractions
-  Vec2 sizeDelta{100.0f, 100.0f};  // size beyond what the anchors give, canvas units
+  // Drawn fields (drawn_field.h): assigned whole, read as their values.
+  DrawnVec2 anchorMin{*this, {0.5f, 0.5f}};  // lower-left anchor, fractions of the parent box
+  DrawnVec2 anchorMax{*this, {0.5f, 0.5f}};  // upper-right anchor, fractions of the parent box
+  DrawnVec2 pivot{*this, {0.5f, 0.5f}};      // the point of this box that the local position places, fractions
+  DrawnVec2 sizeDelta{*this, {100.0f, 100.0f}};  // size beyond what the anchors give, canvas units
 
   // This box's size in canvas units, before scaling.
   Vec2 size() const;

@@ -204,7 +204,7 @@ TEST_P(DocumentFault, EndsTheCheckWithoutANotice) {
   UpdatePopup& popup = open("1.0.5");
   settle(popup);
   EXPECT_FALSE(shown(popup)) << c.name;
-  EXPECT_TRUE(popup.title->text.empty()) << c.name;
+  EXPECT_TRUE(popup.title->text->empty()) << c.name;
   EXPECT_TRUE(log.contains(c.logged)) << c.name;
 }
 

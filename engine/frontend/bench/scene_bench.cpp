@@ -1,6 +1,6 @@
 // Drawing the puzzle scene on SDL's software renderer at 540 x 960, as the game draws it without
 // a graphics card: a frame where one piece moves, and the frames of a real tap (an arm shoots out,
-// a block rides it), each drawn whole or only where it changed.
+// a block rides it), each drawn whole or only where it changed; and a still frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -134,6 +134,24 @@ void BM_TapFrames(benchmark::State& state) {
   report(state, pixels, partial, frames);
 }
 BENCHMARK(BM_TapFrames)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A frame of the puzzle at rest, nothing changing: the engine's frame and the drawing, which finds
+// the draw counter as it was and records nothing (`recorded` = 1 when it had to record after all).
+void BM_StillFrame(benchmark::State& state) {
+  PuzzleScreen screen;
+  for (int i = 0; i < 120; ++i) {
+    screen.engine().run(1, 1.0f / 60.0f);
+    screen.draw();
+  }
+  std::int64_t recorded = 0, frames = 0;
+  for (auto _ : state) {
+    screen.engine().run(1, 1.0f / 60.0f);
+    recorded += screen.draw().recorded ? 1 : 0;
+    ++frames;
+  }
+  state.counters["recorded"] = static_cast<double>(recorded) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -244,7 +244,7 @@ const Change kChanges[] = {
      [](PartialRedraw& t, int f) {
        auto* image = t.panel->getComponent<engine::Image>();
        image->setFillAmount(1.0f - 0.2f * static_cast<float>(f));
-       image->color.a = f == 4 ? 0.5f : 1.0f;
+       image->color = engine::Color{1.0f, 1.0f, 1.0f, f == 4 ? 0.5f : 1.0f};
      }},
     {"AClippedListScrollsPastItsViewportsEdges", 8,
      [](PartialRedraw& t, int f) { t.list->setHorizontalNormalizedPosition(0.13f * f); }},
