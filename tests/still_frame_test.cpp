@@ -1,8 +1,9 @@
 // Frames in which nothing that draws changed are not recorded, and every change is still drawn:
 // the real screens in the game's looks, drawn on SDL's software renderer by two renderers at
-// once, one that skips what it can (recording, sending, areas that did not change) and one that
-// draws every frame whole. After each change their pictures must be the same at every frame, the
-// change must be recorded, and the screen must come back to frames that are not recorded at all.
+// once, one that skips what it can (recording, sending, areas that did not change, what lies below
+// an overlay) and one that draws every frame whole, straight to its output. After each change
+// their pictures must be the same at every frame, the change must be recorded, and the screen must
+// come back to frames that are not recorded at all.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ protected:
     real_screens::prepare(engine, book, looks);
     kept = std::make_unique<Screen>(book, looks);
     whole = std::make_unique<Screen>(book, looks);
+    whole->scene->retain = false;  // every frame drawn whole straight to the output
   }
 
   void openPuzzle() { real_screens::openFirstPuzzle(engine); }

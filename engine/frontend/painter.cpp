@@ -178,10 +178,12 @@ void Painter::clip(const std::optional<Box>& box) {
     clip_.reset();
 }
 
-std::uint64_t Painter::signature() const {
+std::uint64_t Painter::signature() const { return signature(steps_.size()); }
+
+std::uint64_t Painter::signature(std::size_t count) const {
   std::uint64_t h = kHashSeed;
   mixValue(h, background_);
-  for (const DrawnStep& s : steps_) mixValue(h, s.key);
+  for (std::size_t i = 0; i < count && i < steps_.size(); ++i) mixValue(h, steps_[i].key);
   return h;
 }
 
@@ -200,11 +202,15 @@ std::vector<PixelRect> Painter::settle(std::vector<PixelRect> areas) const {
   return areas;
 }
 
-std::size_t Painter::submit() {
+std::size_t Painter::submit() { return submit(0, ops_.size(), true); }
+
+std::size_t Painter::submit(std::size_t first, std::size_t last, bool clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
-  SDL_RenderClear(renderer_);
-  const std::size_t drawn = send(std::nullopt);
+  if (clear) {
+    SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
+    SDL_RenderClear(renderer_);
+  }
+  const std::size_t drawn = send(std::nullopt, first, std::min(last, ops_.size()));
   SDL_RenderSetClipRect(renderer_, nullptr);
   return drawn;
 }
@@ -218,13 +224,13 @@ std::size_t Painter::submit(const std::vector<PixelRect>& areas) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
     SDL_RenderFillRect(renderer_, &r);
-    drawn += send(area);
+    drawn += send(area, 0, ops_.size());
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   return drawn;
 }
 
-std::size_t Painter::send(const std::optional<PixelRect>& area) {
+std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t first, std::size_t last) {
   std::size_t drawn = 0;
   // The clip last given to the renderer, and the triangles waiting to be sent in one call: all
   // opaque (drawn without blending, which the software renderer does about three times faster) or
@@ -243,7 +249,7 @@ std::size_t Painter::send(const std::optional<PixelRect>& area) {
     drawn += batch.size() / 3;
     batch.clear();
   };
-  for (std::size_t i = 0; i < ops_.size(); ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     const Op& op = ops_[i];
     if (area && !overlaps(steps_[i].bounds, *area)) continue;
     std::optional<PixelRect> clip = op.clip;

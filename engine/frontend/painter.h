@@ -49,6 +49,8 @@ public:
 
   // A hash of everything recorded since begin().
   std::uint64_t signature() const;
+  // A hash of the background and the first `count` steps: equal ones draw the same pixels.
+  std::uint64_t signature(std::size_t count) const;
   Color background() const { return background_; }
   // The recorded steps with their keys and bounds, to compare with another frame's.
   const std::vector<DrawnStep>& steps() const { return steps_; }
@@ -58,6 +60,9 @@ public:
 
   // Sends the whole recorded frame; returns the triangles drawn.
   std::size_t submit();
+  // Sends the steps from `first` to before `last` over what the output holds, after clearing it
+  // to the background when `clear`; returns the triangles drawn.
+  std::size_t submit(std::size_t first, std::size_t last, bool clear);
   // Sends only what falls inside `areas`: each is cleared to the background and its steps drawn
   // again clipped to it. Returns the triangles drawn.
   std::size_t submit(const std::vector<PixelRect>& areas);
@@ -72,8 +77,8 @@ private:
     bool scaled = false;               // texture: drawn at another size than its own
     std::optional<PixelRect> clip;
   };
-  // Draws the ops, each clipped to its own clip and `area` (if any).
-  std::size_t send(const std::optional<PixelRect>& area);
+  // Draws the ops from `first` to before `last`, each clipped to its own clip and `area` (if any).
+  std::size_t send(const std::optional<PixelRect>& area, std::size_t first, std::size_t last);
   // Vertices appended for a step: from `first` to the end, their hash and bounds before the clip.
   struct Mesh {
     std::size_t first = 0;

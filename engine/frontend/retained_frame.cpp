@@ -32,6 +32,7 @@ RetainedFrame::RetainedFrame(SDL_Renderer* renderer) : renderer_(renderer) {
 
 RetainedFrame::~RetainedFrame() {
   if (texture_) SDL_DestroyTexture(texture_);
+  if (underlay_) SDL_DestroyTexture(underlay_);
 }
 
 bool RetainedFrame::bind() {
@@ -41,6 +42,9 @@ bool RetainedFrame::bind() {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   if (!texture_ || w != width_ || h != height_) {
     if (texture_) SDL_DestroyTexture(texture_);
+    if (underlay_) SDL_DestroyTexture(underlay_);
+    underlay_ = nullptr;
+    underlayHolds_ = false;
     drop();
     texture_ = SDL_CreateTexture(renderer_, outputFormat(renderer_), SDL_TEXTUREACCESS_TARGET, w, h);
     if (!texture_) {
@@ -58,6 +62,38 @@ bool RetainedFrame::bind() {
     return false;
   }
   return true;
+}
+
+bool RetainedFrame::bindUnderlay() {
+  underlayHolds_ = false;
+  if (!underlay_) {
+    underlay_ = SDL_CreateTexture(renderer_, outputFormat(renderer_), SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!underlay_) return false;
+    SDL_SetTextureBlendMode(underlay_, SDL_BLENDMODE_NONE);
+  }
+  return SDL_SetRenderTarget(renderer_, underlay_) == 0;
+}
+
+void RetainedFrame::underlayDrawn(std::uint64_t key) {
+  SDL_SetRenderTarget(renderer_, texture_);
+  underlayKey_ = key;
+  underlayHolds_ = true;
+}
+
+void RetainedFrame::keptToUnderlay(std::uint64_t key) {
+  if (!bindUnderlay()) {
+    SDL_SetRenderTarget(renderer_, texture_);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  underlayDrawn(key);
+}
+
+void RetainedFrame::underlayToKept() {
+  SDL_SetRenderTarget(renderer_, texture_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (underlayHolds_) SDL_RenderCopy(renderer_, underlay_, nullptr, nullptr);
 }
 
 void RetainedFrame::show(const std::vector<PixelRect>* changed) {

@@ -2,6 +2,7 @@
 // new frame need only redraw what changed in it; it is copied to the output to be shown.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/frontend/dirty_areas.h"
@@ -32,9 +33,25 @@ public:
   // Forgets the kept frame's pixels and what the output holds: the next frame is drawn whole.
   void drop() { holdsFrame_ = outputHolds_ = false; }
 
+  // The underlay: a second texture that holds what lies below a big overlay (a fading cover, a
+  // dialog's backdrop), under a key of what was drawn into it, so that while only the overlay
+  // changes a frame is the underlay copied into the kept frame and the overlay drawn on top.
+  // All three are called while bind() holds; each leaves the renderer drawing into the kept frame
+  // but bindUnderlay(), which points it at the underlay (false: none could be made).
+  bool bindUnderlay();
+  // The underlay now holds what was drawn into it (or the kept frame, copied) under `key`.
+  void underlayDrawn(std::uint64_t key);
+  void keptToUnderlay(std::uint64_t key);
+  // Copies the underlay into the kept frame.
+  void underlayToKept();
+  bool underlayHolds(std::uint64_t key) const { return underlayHolds_ && underlayKey_ == key; }
+
 private:
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* underlay_ = nullptr;
+  std::uint64_t underlayKey_ = 0;
+  bool underlayHolds_ = false;
   int width_ = 0, height_ = 0;
   bool holdsFrame_ = false;
   bool outputHolds_ = false;   // the output holds the last frame shown

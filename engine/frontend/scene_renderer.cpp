@@ -73,6 +73,9 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   }
   if (stats.partial) {
     stats.triangles = painter_.submit(areas);
+  } else if (const std::size_t cover = kept ? coverStep(whole) : 0; cover > 0) {
+    stats.triangles = drawOverUnderlay(cover, force);
+    stats.pixels = whole;
   } else {
     stats.triangles = painter_.submit();
     stats.pixels = whole;
@@ -85,6 +88,39 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
     kept_.drop();
   }
   return stats;
+}
+
+std::size_t SceneRenderer::coverStep(std::int64_t whole) const {
+  const std::vector<DrawnStep>& steps = painter_.steps();
+  for (std::size_t i = steps.size(); i-- > 1;)
+    if (static_cast<float>(steps[i].bounds.area()) >= partialLimit * static_cast<float>(whole)) return i;
+  return 0;
+}
+
+std::size_t SceneRenderer::drawOverUnderlay(std::size_t cover, bool force) {
+  std::size_t triangles = 0;
+  const std::uint64_t below = painter_.signature(cover);
+  if (!kept_.underlayHolds(below)) {
+    // The kept frame already holds exactly what lies below when the overlay was just put on top of
+    // the frame shown (a dialog appearing): it is copied, not drawn again.
+    const std::vector<DrawnStep>& steps = painter_.steps();
+    const bool onTop = !force && kept_.holdsFrame() && painter_.background() == shownBackground_ &&
+                       shownSteps_.size() == cover &&
+                       std::equal(shownSteps_.begin(), shownSteps_.end(), steps.begin(),
+                                  [](const DrawnStep& a, const DrawnStep& b) { return a.key == b.key; });
+    if (onTop) {
+      kept_.keptToUnderlay(below);
+    } else if (kept_.bindUnderlay()) {
+      triangles += painter_.submit(0, cover, true);
+      kept_.underlayDrawn(below);
+    }
+    if (!kept_.underlayHolds(below)) {
+      kept_.underlayToKept();  // (points the renderer back at the kept frame)
+      return painter_.submit();
+    }
+  }
+  kept_.underlayToKept();
+  return triangles + painter_.submit(cover, painter_.steps().size(), false);
 }
 
 void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats) {

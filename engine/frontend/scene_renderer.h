@@ -4,7 +4,10 @@
 //
 // The frame is kept in a texture between frames (retained_frame.h) when the renderer can draw
 // into one; then only the areas where this frame's steps differ from the last one's are cleared
-// and drawn again (dirty_areas.h), and the whole kept frame is copied to the output.
+// and drawn again (dirty_areas.h), and the whole kept frame is copied to the output. A frame drawn
+// whole under a big overlay (a fading cover, a dialog's backdrop) keeps what lies below the
+// overlay in an underlay texture, so that while only the overlay changes the frame costs a copy
+// of the underlay and the overlay's own drawing.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +77,12 @@ private:
     friend bool operator==(const Inputs&, const Inputs&) = default;
   };
   Inputs inputs(const Engine& engine, const Letterbox& target) const;
+  // The last step (not the first) that covers at least the share of the window beyond which a
+  // frame is drawn whole, or 0: a big overlay, below which the steps may be kept in the underlay.
+  std::size_t coverStep(std::int64_t whole) const;
+  // Draws the frame whole as the underlay of the steps below `cover` (drawn into it first, unless
+  // it holds them) with the steps from `cover` on drawn over it; returns the triangles drawn.
+  std::size_t drawOverUnderlay(std::size_t cover, bool force);
 
   Painter painter_;
   RetainedFrame kept_;

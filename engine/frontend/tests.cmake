@@ -16,4 +16,4 @@ pushers_test(engine_frontend_tests SOURCES
 # The drawing of the puzzle scene on the software renderer; the board is linked here only.
 pushers_benchmark(engine_frontend_bench SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bench/scene_bench.cpp
-  DEPS pushers_frontend pushers_board)
+  DEPS pushers_frontend pushers_board pushers_looks)

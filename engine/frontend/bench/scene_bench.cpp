@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/game_looks.h"
 #include "board/puzzle_session.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -134,6 +135,36 @@ void BM_TapFrames(benchmark::State& state) {
   report(state, pixels, partial, frames);
 }
 BENCHMARK(BM_TapFrames)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frames of the transition after a board change: the overlay over the whole canvas fades out
+// over the board at rest, in the game's own looks.
+void BM_FadeFrames(benchmark::State& state) {
+  PuzzleScreen screen;
+  app::registerLooks(screen.pictures, screen.looks);
+  engine::GameObject* fade = screen.engine().findObject("FateOut");
+  if (!fade) {
+    state.SkipWithError("no transition overlay");
+    return;
+  }
+  screen.scene->retain = state.range(0) != 0;
+  for (int i = 0; i < 60; ++i) {
+    screen.engine().run(1, 1.0f / 60.0f);
+    screen.draw();
+  }
+  std::int64_t pixels = 0, partial = 0, frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!fade->activeSelf()) fade->setActive(true);
+    screen.engine().run(1, 1.0f / 60.0f);
+    state.ResumeTiming();
+    const DrawStats s = screen.draw();
+    pixels += s.pixels;
+    partial += s.partial ? 1 : 0;
+    ++frames;
+  }
+  report(state, pixels, partial, frames);
+}
+BENCHMARK(BM_FadeFrames)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A frame of the puzzle at rest, nothing changing: the engine's frame and the drawing, which finds
 // the draw counter as it was and records nothing (`recorded` = 1 when it had to record after all).
