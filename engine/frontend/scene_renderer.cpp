@@ -166,6 +166,13 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
     if (e.clip) clip = intersect(canvas, unitsBoxToWindow(*e.clip, target));
     if (clip->size.x <= 0.0f || clip->size.y <= 0.0f) continue;
     const Box box = unitsBoxToWindow(e.box, target);
+    // Left or right of its clip (a page of a scroll area out of view), nothing of it shows: a
+    // text keeps inside its box's width, an image inside its box but for its soft edge and, on a
+    // modal panel, the backdrop over the whole canvas.
+    const float margin = 2.0f;
+    const bool outside = box.min.x >= clip->max().x + margin || box.max().x <= clip->min.x - margin;
+    if (e.button && e.button->focused) focusBox = box;
+    if (outside && !(e.image && pictures_.find(e.image->sprite).modal)) continue;
     if (e.image) {
       const Color tint = e.button ? e.button->tint() : Color::white();
       const Picture& picture = pictures_.find(e.image->sprite);
@@ -183,7 +190,6 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
       text_.draw(painter_, *e.text, box, e.text->fontSize * target.scale, tint);
       ++stats.texts;
     }
-    if (e.button && e.button->focused) focusBox = box;
   }
   // The keyboard's focus: a ring just outside the focused button, above everything.
   if (focusBox) {
