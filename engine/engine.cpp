@@ -341,11 +341,15 @@ void Engine::deliverContact(ContactPhase phase, GameObject& self, GameObject& ot
                                                  Component::kContactEnd};
   const char* handler = names[static_cast<int>(phase)];
   const Component::Handler which = bits[static_cast<int>(phase)];
-  // Only a handler can hide or doom the object: look again after each one that ran.
-  if (self.destroying_ || !self.activeInHierarchy()) return;
+  // Only a handler can hide or doom the object: look again after each one that ran. Whether the
+  // object is shown is asked only when one of its components has the handler.
+  if (self.destroying_) return;
+  bool shown = false;
   for (std::size_t k = 0; k < self.components_.size(); ++k) {
     Component* c = self.components_[k].get();
     if (!c->started_ || !c->handles(which)) continue;
+    if (!shown && !self.activeInHierarchy()) return;
+    shown = true;
     guard(&self, c, handler, [&] {
       switch (phase) {
         case ContactPhase::Begin: c->onContactBegin(other); break;

@@ -38,16 +38,20 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, flo
   if (!(norm > 0.0f) || !(length > 0.0f)) return std::nullopt;
   impl_->bodies.sync();
   const RayCache::Ray ray{origin, direction, length, mask.bits()};
+  const RegionStamps& regions = impl_->bodies.regions();
+  RayCache::Entry* kept = impl_->rays.find(ray);
+  if (kept && kept->checkedAt == regions.newest()) return kept->hit;  // nothing changed anywhere
   const Vec2 end = origin + direction * (length / norm);
   // Only a collider that overlaps the ray's box can be met.
   const WorldBox box{std::min(origin.x, end.x), std::min(origin.y, end.y), std::max(origin.x, end.x),
                      std::max(origin.y, end.y)};
-  const std::uint64_t stamp = impl_->bodies.regions().stampOf(box);
-  const bool keepable = stamp != RegionStamps::kUnknown;
-  if (keepable)
-    if (const std::optional<RaycastHit>* kept = impl_->rays.find(ray, stamp)) return *kept;
+  const std::uint64_t stamp = regions.stampOf(box);
+  if (kept && kept->stamp == stamp) {
+    kept->checkedAt = regions.newest();
+    return kept->hit;
+  }
   const std::optional<RaycastHit> hit = castRay(impl_->bodies.world(), {origin.x, origin.y}, {end.x, end.y}, length, mask);
-  if (keepable) impl_->rays.keep(ray, stamp, hit);
+  if (stamp != RegionStamps::kUnknown) impl_->rays.keep(ray, stamp, regions.newest(), hit);
   return hit;
 }
 

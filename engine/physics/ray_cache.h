@@ -24,35 +24,38 @@ public:
     friend bool operator==(const Ray&, const Ray&) = default;
   };
 
-  // The answer kept for `ray` with stamp `stamp` (the newest stamp under the ray's box), if any.
-  const std::optional<RaycastHit>* find(const Ray& ray, std::uint64_t stamp) const {
-    for (const Entry& e : sets_[setOf(ray)].ways)
-      if (e.filled && e.stamp == stamp && e.ray == ray) return &e.hit;
+  // One kept answer: `stamp` is the newest stamp under the ray's box when it was cast,
+  // `checkedAt` the world's newest stamp when that was last found unchanged (while it still is,
+  // no body changed anywhere and the box need not be looked at).
+  struct Entry {
+    Ray ray;
+    std::uint64_t stamp = 0;
+    std::uint64_t checkedAt = 0;
+    bool filled = false;
+    std::optional<RaycastHit> hit;
+  };
+
+  // The answer kept for `ray`, good or not, if any.
+  Entry* find(const Ray& ray) {
+    for (Entry& e : sets_[setOf(ray)].ways)
+      if (e.filled && e.ray == ray) return &e;
     return nullptr;
   }
   // Keeps an answer, in place of an older answer to the same ray if the ray's set holds one, else
   // of the one kept longest.
-  void keep(const Ray& ray, std::uint64_t stamp, const std::optional<RaycastHit>& hit) {
+  void keep(const Ray& ray, std::uint64_t stamp, std::uint64_t checkedAt, const std::optional<RaycastHit>& hit) {
     Set& set = sets_[setOf(ray)];
-    Entry* slot = nullptr;
-    for (Entry& e : set.ways)
-      if (e.filled && e.ray == ray) slot = &e;
+    Entry* slot = find(ray);
     if (!slot) {
       slot = &set.ways[set.next];
       set.next = (set.next + 1) % kWays;
     }
-    *slot = Entry{ray, stamp, true, hit};
+    *slot = Entry{ray, stamp, checkedAt, true, hit};
   }
 
 private:
   static constexpr std::size_t kSets = 256;
   static constexpr std::size_t kWays = 4;
-  struct Entry {
-    Ray ray;
-    std::uint64_t stamp = 0;
-    bool filled = false;
-    std::optional<RaycastHit> hit;
-  };
   struct Set {
     std::array<Entry, kWays> ways;
     std::size_t next = 0;

@@ -52,6 +52,9 @@ public:
     return stamp;
   }
 
+  // The newest stamp anywhere: while it stays the same, nothing changed.
+  std::uint64_t newest() const { return last_; }
+
 private:
   // Cells of one world unit over [-32, 32) on both axes (boards lie well inside); whatever lies
   // outside shares one stamp.
