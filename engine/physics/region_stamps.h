@@ -70,8 +70,10 @@ private:
   static bool span(const WorldBox& box, Span& s) {
     if (!(std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) && std::isfinite(box.maxY)))
       return false;
+    // Inside the grid the shifted coordinate is not negative, where truncating is flooring (and
+    // needs no call into the maths library).
     const auto cell = [&](float v, int& out) {
-      const float f = std::floor(v - kLow);
+      const float f = v - kLow;
       if (f < 0.0f) {
         out = 0;
         s.clipped = true;
