@@ -188,8 +188,18 @@ struct BrowserGame {
   std::unique_ptr<engine::frontend::Frontend> frontend;
 };
 
+// A page cannot close itself: when the game ends (its Exit), the frames stop, what the store keeps
+// is saved, and the page says how to play again.
+EM_JS(void, pushers_show_ended, (), {
+  if (Module.setStatus) Module.setStatus("The game has ended. Reload the page to play again.");
+});
+
 void browserFrame(void* game) {
-  if (!static_cast<BrowserGame*>(game)->frontend->frame()) emscripten_cancel_main_loop();
+  BrowserGame& g = *static_cast<BrowserGame*>(game);
+  if (g.frontend->frame() && !g.engine->quitRequested()) return;
+  emscripten_cancel_main_loop();
+  g.engine->store().save();
+  pushers_show_ended();
 }
 #endif
 
