@@ -36,17 +36,18 @@ function(pushers_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE pushers_warnings)
 endfunction()
 
-# pushers_test(NAME SOURCES ... [DEPS ...]): a GoogleTest executable registered with ctest.
+# pushers_test(NAME SOURCES ... [DEPS ...] [PREFIX P]): a GoogleTest executable registered with
+# ctest, its tests' names after P when given.
 function(pushers_test name)
   if(NOT PUSHERS_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main pushers_warnings)
   target_compile_definitions(${name} PRIVATE PUSHERS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              PUSHERS_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # pushers_benchmark(NAME SOURCES ... [DEPS ...]): a Google Benchmark executable (not run by ctest).

@@ -15,7 +15,7 @@ std::string percentText(int solved, int count) {
   double rounded = std::nearbyint(share * 100.0) / 100.0;
   if (rounded == 0.0) rounded = 0.0;  // no "-0"
   // The shortest text that reads back as the same double: "1.33", "50", "66.67".
-#if __cpp_lib_to_chars >= 201611L
+#if __cpp_lib_to_chars >= 201611L && !defined(PUSHERS_NO_DOUBLE_TO_CHARS)
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, rounded);
   return std::string(text, result.ptr) + "%";
