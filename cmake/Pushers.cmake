@@ -18,12 +18,10 @@ endif()
 # its errors with them), and <coroutine> and <bit> from cmake/web/include (its C++ library has
 # coroutines under std::experimental alone, and no std::bit_cast). Its compiler is clang, whose
 # -Wbitwise-instead-of-logical would refuse the solver's branch-free tests that combine bools
-# with & on purpose, and whose -Wdollar-in-identifier-extension would refuse the JavaScript in
-# EM_JS bodies (a '$' in a regular expression).
+# with & on purpose.
 if(EMSCRIPTEN)
   add_compile_options(-fexceptions)
-  target_compile_options(pushers_warnings INTERFACE -Wno-deprecated-experimental-coroutine
-                                                    -Wno-bitwise-instead-of-logical -Wno-dollar-in-identifier-extension)
+  target_compile_options(pushers_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical)
   add_link_options(-fexceptions)
   include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
 endif()
