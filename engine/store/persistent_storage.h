@@ -45,6 +45,14 @@ inline constexpr bool kFileLocksAreReal = false;
 inline constexpr bool kFileLocksAreReal = true;
 #endif
 
+// The write-ahead log's length, in pages, that starts a checkpoint: SQLite's own on the desktop; in a
+// browser each flush copies every changed file whole into its storage, so the log is kept short.
+#ifdef __EMSCRIPTEN__
+inline constexpr int kLogPagesBeforeCheckpoint = 32;
+#else
+inline constexpr int kLogPagesBeforeCheckpoint = 1000;
+#endif
+
 // The longest wait for a lock held elsewhere: `wanted` where locks are real, none where they are
 // not (a wait there would be a busy sleep that freezes the page).
 constexpr std::chrono::milliseconds lockWait(std::chrono::milliseconds wanted) {

@@ -167,6 +167,7 @@ void store_layout::prepare(SqliteConnection& db) {
     throw SqliteError(SQLITE_CANTOPEN, "the database " + db.file().string() + " cannot use write-ahead logging (mode \"" +
                                            mode + "\")");
   db.exec("PRAGMA synchronous=NORMAL");
+  db.exec("PRAGMA wal_autocheckpoint=" + std::to_string(kLogPagesBeforeCheckpoint));
   const std::string check = db.queryText("PRAGMA quick_check");
   if (check != "ok")
     throw SqliteError(SQLITE_CORRUPT, "the database " + db.file().string() + " is damaged: " + check);
