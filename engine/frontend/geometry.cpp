@@ -149,6 +149,12 @@ void fillPolygon(Triangles& out, const std::vector<Vec2>& points, const std::vec
   }
 }
 
+void softEdge(Triangles& out, const std::vector<Vec2>& points, Color color, float feather) {
+  if (points.size() < 3 || feather <= 0.0f) return;
+  band(out, points, std::vector<Color>(points.size(), color), offsetPolygon(points, feather),
+       std::vector<Color>(points.size(), transparent(color)));
+}
+
 void strokePolygon(Triangles& out, const std::vector<Vec2>& points, float width, Color color, float feather) {
   const std::size_t n = points.size();
   if (n < 3 || width <= 0.0f) return;

@@ -40,6 +40,9 @@ void symbolTriangles(Triangles& out, ShapeKind shape, Vec2 centre, Vec2 size, Co
 void fillPolygon(Triangles& out, const std::vector<Vec2>& points, const std::vector<Color>& colors, float feather);
 // Fills only a band `width` pixels wide inside the polygon's edge (a ring, a frame).
 void strokePolygon(Triangles& out, const std::vector<Vec2>& points, float width, Color color, float feather);
+// The soft edge alone that fillPolygon gives a shape of one colour: a band from the outline out by
+// `feather` pixels, fading from `color` to clear.
+void softEdge(Triangles& out, const std::vector<Vec2>& points, Color color, float feather);
 
 // Keeps the parts of the triangles where a*x + b*y <= c, colours interpolated at the cuts.
 Triangles clipToHalfPlane(const Triangles& in, float a, float b, float c);

@@ -73,7 +73,9 @@ Painter::Painter(SDL_Renderer* renderer)
       picked_(std::make_unique<std::vector<SDL_Vertex>>()),
       memory_(std::make_unique<Memory>()) {}
 
-Painter::~Painter() = default;
+Painter::~Painter() {
+  for (auto& [rgb, s] : solids_) SDL_DestroyTexture(s.texture);
+}
 
 void Painter::begin(Color background) {
   vertices_->clear();
@@ -167,6 +169,49 @@ void Painter::texture(SDL_Texture* texture, const Box& box, Color tint, std::uin
   mixValue(step.key, tint);
   mixClip(step.key, op.clip);
   step.bounds = clipped(widened(pixelsOf(box)), op.clip);
+  ops_.push_back(op);
+  steps_.push_back(step);
+}
+
+SDL_Texture* Painter::solid(std::uint32_t rgb, int width, int height) {
+  Solid& s = solids_[rgb];
+  if (s.texture && s.width == width && s.height == height) return s.texture;
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s = {};
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!t) return nullptr;
+  const std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), rgb);
+  SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  s = {t, width, height};
+  return t;
+}
+
+void Painter::shade(const PixelRect& whole, Color color) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Only what lies in the output is shaded, from a texture of the output's size (made again only
+  // when that size changes, so that every op of a frame holds a live texture).
+  const PixelRect rect = intersect(whole, PixelRect{0, 0, w, h});
+  if (rect.empty() || !(color.a > 0.0f)) return;
+  const std::uint32_t rgb = (std::uint32_t{byte(color.r)} << 16) | (std::uint32_t{byte(color.g)} << 8) | byte(color.b);
+  SDL_Texture* texture = solid(rgb, w, h);
+  if (!texture) return;
+  Op op;
+  op.mesh = false;
+  op.shade = true;
+  op.texture = texture;
+  op.rect = rect;
+  op.tint = color;
+  op.clip = clip_;
+  DrawnStep step;
+  step.key = kHashSeed ^ 0x27d4eb2fu;
+  mixValue(step.key, rect);
+  mixValue(step.key, rgb);
+  const Uint8 alpha = byte(color.a);
+  mixValue(step.key, alpha);
+  mixClip(step.key, op.clip);
+  step.bounds = clipped(rect, op.clip);
   ops_.push_back(op);
   steps_.push_back(step);
 }
@@ -283,6 +328,12 @@ std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t firs
       continue;
     }
     flush();
+    if (op.shade) {
+      SDL_SetTextureAlphaMod(op.texture, byte(op.tint.a));
+      const SDL_Rect r = sdlRect(op.rect);
+      SDL_RenderCopy(renderer_, op.texture, &r, &r);
+      continue;
+    }
     SDL_SetTextureColorMod(op.texture, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b));
     SDL_SetTextureAlphaMod(op.texture, byte(op.tint.a));
     const SDL_FRect dst{op.box.min.x, op.box.min.y, op.box.size.x, op.box.size.y};

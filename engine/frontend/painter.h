@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,10 @@ public:
   // `content` names what the texture shows: a texture freed and made again for something else
   // must get a new one, as the pointer may come back.
   void texture(SDL_Texture* texture, const Box& box, Color tint, std::uint64_t content);
+  // Covers the whole pixels of `rect` with `color`, blended by its alpha: a big plain rectangle,
+  // which the software renderer blends several times faster as a copy of a solid texture than as
+  // triangles (each blended triangle goes through a surface of its bounding box).
+  void shade(const PixelRect& rect, Color color);
   // Clips the steps recorded from now on to `box` (window pixels), or nothing for nullopt.
   void clip(const std::optional<Box>& box);
 
@@ -75,8 +80,12 @@ private:
     Box box{};                         // texture
     Color tint{};                      // texture
     bool scaled = false;               // texture: drawn at another size than its own
+    bool shade = false;                // texture: a solid one, copied from and to `rect`
+    PixelRect rect{};
     std::optional<PixelRect> clip;
   };
+  // A texture of one colour for shade(), at least `width` x `height`.
+  SDL_Texture* solid(std::uint32_t rgb, int width, int height);
   // Draws the ops from `first` to before `last`, each clipped to its own clip and `area` (if any).
   std::size_t send(const std::optional<PixelRect>& area, std::size_t first, std::size_t last);
   // Vertices appended for a step: from `first` to the end, their hash and bounds before the clip.
@@ -96,6 +105,11 @@ private:
   std::vector<DrawnStep> steps_;  // one per op
   Color background_;
   std::optional<PixelRect> clip_;
+  struct Solid {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  std::map<std::uint32_t, Solid> solids_;  // by colour (0xRRGGBB)
   struct Memory;  // the meshes remembered by name, this frame's and the last frame's
   std::unique_ptr<Memory> memory_;
 };

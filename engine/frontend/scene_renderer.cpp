@@ -28,6 +28,22 @@ bool underDisabledButton(const GameObject* o) {
   return false;
 }
 
+// The whole pixels whose centres lie inside `b`, as a triangle's edges take them.
+PixelRect centresInside(const Box& b) {
+  const auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+  return {edge(b.min.x), edge(b.min.y), edge(b.max().x), edge(b.max().y)};
+}
+
+// The colour of an image drawn as a big plain rectangle (a rectangle picture without inset or
+// edge, filled whole, at least 64 x 64 pixels), or a clear colour when it is drawn otherwise.
+Color plainColor(const Image& image, const Picture& picture, const Box& box, Color tint) {
+  const bool edge = picture.edgeWidth > 0.0f && picture.edgeColor.a > 0.0f;
+  if (picture.shape != ShapeKind::Rect || picture.inset != 0.0f || edge || image.fillAmount() < 1.0f ||
+      box.size.x * box.size.y < 64.0f * 64.0f)
+    return Color::clear();
+  return multiply(multiply(picture.tint, image.color), tint);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontFiles fonts, const PictureBook& pictures,
@@ -173,13 +189,30 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
     const bool outside = box.min.x >= clip->max().x + margin || box.max().x <= clip->min.x - margin;
     if (e.button && e.button->focused) focusBox = box;
     if (outside && !(e.image && pictures_.find(e.image->sprite).modal)) continue;
-    if (e.image) {
+    if (e.image && e.image->enabled) {
       const Color tint = e.button ? e.button->tint() : Color::white();
       const Picture& picture = pictures_.find(e.image->sprite);
-      const std::uint64_t name = imageName(*e.image, picture, box, target.scale, tint, canvas);
       painter_.clip(clip);
-      if (!painter_.addAgain(name)) {
-        imageTriangles(tris, *e.image, picture, box, target.scale, tint, canvas);
+      // A modal picture's backdrop, over the whole canvas, as a shade.
+      if (picture.modal && picture.backdrop.a > 0.0f && box.size.x > 0.0f && box.size.y > 0.0f) {
+        Color dim = picture.backdrop;
+        dim.a *= e.image->color.a;
+        painter_.shade(centresInside(canvas), dim);
+      }
+      if (const Color plain = plainColor(*e.image, picture, box, tint); plain.a > 0.0f) {
+        // A big plain rectangle: its whole pixels as a shade, its soft edge as triangles (none
+        // when its clip cuts every side, as for a cover over the whole canvas).
+        painter_.shade(centresInside(box), plain);
+        const bool edgeShows = box.min.x > clip->min.x || box.min.y > clip->min.y || box.max().x < clip->max().x ||
+                               box.max().y < clip->max().y;
+        if (edgeShows) {
+          softEdge(tris, {box.min, {box.max().x, box.min.y}, box.max(), {box.min.x, box.max().y}}, plain, 1.0f);
+          painter_.add(tris);
+          tris.clear();
+        }
+      } else if (const std::uint64_t name = imageName(*e.image, picture, box, target.scale, tint, canvas);
+                 !painter_.addAgain(name)) {
+        imageTriangles(tris, *e.image, picture, box, target.scale, tint, canvas, false);
         painter_.add(tris, name);
         tris.clear();
       }

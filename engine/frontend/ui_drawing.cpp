@@ -27,9 +27,9 @@ std::vector<Vec2> placed(const Picture& picture, const Box& box, float unit) {
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void imageTriangles(Triangles& out, const Image& image, const Picture& picture, const Box& box, float unit, Color tint,
-                    const Box& canvas) {
+                    const Box& canvas, bool backdrop) {
   if (!image.enabled || box.size.x <= 0.0f || box.size.y <= 0.0f) return;
-  if (picture.modal && picture.backdrop.a > 0.0f) {
+  if (backdrop && picture.modal && picture.backdrop.a > 0.0f) {
     Color dim = picture.backdrop;
     dim.a *= image.color.a;
     const Vec2 lo = canvas.min, hi = canvas.max();
