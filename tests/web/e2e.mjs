@@ -39,12 +39,15 @@ const site = path.resolve(args.site);
 const out = path.resolve(args.out);
 const shots = path.join(out, 'screenshots');
 const profile = path.join(out, 'profile');
-// The game's data folder in the page is its persistent mount; captures go beside the progress.
-const captureDir = process.env.PUSHERS_WEB_CAPTURE_DIR ?? '/persistent/captures';
+// The capture folder in the page's file system, when not <the folder of pushers.log>/captures.
+const captureDir = process.env.PUSHERS_WEB_CAPTURE_DIR ?? null;
 // How long frames are recorded after each tap of the solution: the pieces' whole motion.
 const motionMs = 2000;
 
-fs.rmSync(out, { recursive: true, force: true });
+// What an earlier run left; the rest of <out> (the installed driver) is the caller's.
+for (const old of [shots, profile, path.join(out, 'figures.json')]) fs.rmSync(old, { recursive: true, force: true });
+for (const log of fs.existsSync(out) ? fs.readdirSync(out) : [])
+  if (/^console-.*\.log$/.test(log)) fs.rmSync(path.join(out, log));
 fs.mkdirSync(shots, { recursive: true });
 
 const figures = {};

@@ -1,35 +1,53 @@
 // Drives the game in a browser page as a player would: pointer taps (mouse, or touch through the
 // DevTools protocol) at points of the game's canvas, and its screen read through the game's own
-// capture request: a file `capture.request` naming a capture, written into its capture folder in
-// the page's file system, answered at the next frame by <name>.json (the UI dump) beside it.
+// capture request: a file `capture.request` naming a capture, written into its capture folder
+// (<data folder>/captures) in the page's file system, answered at the next frame by <name>.json
+// (the UI dump) beside it. The data folder is where the game keeps its log, pushers.log.
 import fs from 'node:fs';
 import path from 'node:path';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export class GamePage {
-  constructor(page, { shots, captureDir }) {
+  // `captureDir` when the data folder is not to be looked for.
+  constructor(page, { shots, captureDir = null }) {
     this.page = page;
     this.shots = shots;
+    this.givenCaptureDir = captureDir;
     this.captureDir = captureDir;
     this.touch = null;
   }
 
-  // Waits until the game's file system is up and its capture folder is there, made if need be.
+  // Waits until the game has drawn a frame and its capture folder is known (and made).
   async ready(limitMs = 60000) {
-    const ok = await this.page
+    const found = await this.page
       .waitForFunction(
-        (dir) => {
+        (given) => {
           const fsys = globalThis.FS ?? globalThis.Module?.FS;
-          if (!fsys || !globalThis.__pushersProbes?.firstFrameMs) return false;
+          if (!fsys || !globalThis.__pushersProbes?.firstFrameMs) return null;
+          let dir = given;
+          if (!dir) {
+            const queue = ['/'];
+            while (queue.length > 0 && !dir) {
+              const at = queue.shift();
+              for (const name of fsys.readdir(at)) {
+                if (name === '.' || name === '..') continue;
+                const p = at === '/' ? `/${name}` : `${at}/${name}`;
+                if (name === 'pushers.log') dir = `${at}/captures`;
+                else if (!['/dev', '/proc'].includes(p) && fsys.isDir(fsys.stat(p).mode)) queue.push(p);
+              }
+            }
+          }
+          if (!dir) return null;
           if (!fsys.analyzePath(dir).exists) fsys.mkdirTree(dir);
-          return true;
+          return dir;
         },
-        this.captureDir,
+        this.givenCaptureDir,
         { timeout: limitMs, polling: 50 },
       )
-      .then(() => true, () => false);
-    if (!ok) throw new Error(`the game drew no frame within ${limitMs} ms (or its file system is not reachable)`);
+      .then((handle) => handle.jsonValue(), () => null);
+    if (!found) throw new Error(`the game drew no frame within ${limitMs} ms, or no pushers.log is in its file system`);
+    this.captureDir = found;
   }
 
   // Asks for capture `name`; its UI dump, or null when none came within `limitMs`.

@@ -1,36 +1,26 @@
 // What the page measures about itself, installed before any of its scripts run: when the game
-// said it drew its first frame, how long each animation-frame callback took (the game's frame
-// loop runs in them) and how far apart the frames came, and the WebAssembly memory the game
-// instantiated.
+// drew its first frame (the end of the first animation frame once its WebAssembly is
+// instantiated: its frame loop runs in animation frames), how long each animation-frame callback
+// took and how far apart the frames came, and the WebAssembly memory the game instantiated.
 export function installProbes() {
   const probes = {
-    firstFrameMs: null,  // performance.now() (from navigation start) at the game's first-frame line
+    firstFrameMs: null,  // performance.now() (from navigation start) after the game's first frame
     frames: [],          // [start, callback ms] of each animation frame, while recording
     recording: false,
     memory: null,        // the instance's WebAssembly.Memory
-    log: [],
   };
   window.__pushersProbes = probes;
-
-  for (const level of ['log', 'info', 'warn', 'error']) {
-    const original = console[level].bind(console);
-    console[level] = (...args) => {
-      const line = args.map(String).join(' ');
-      if (probes.firstFrameMs === null && /first frame/.test(line)) probes.firstFrameMs = performance.now();
-      probes.log.push(line);
-      original(...args);
-    };
-  }
 
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) =>
     raf((time) => {
-      if (!probes.recording) return callback(time);
       const begin = performance.now();
       try {
         return callback(time);
       } finally {
-        probes.frames.push([time, performance.now() - begin]);
+        const end = performance.now();
+        if (probes.firstFrameMs === null && probes.memory) probes.firstFrameMs = end;
+        if (probes.recording) probes.frames.push([time, end - begin]);
       }
     });
 
