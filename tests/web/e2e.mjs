@@ -2,10 +2,13 @@
 // headless, opens the built page served on 127.0.0.1; the start screen draws; taps (touch events
 // and mouse clicks through the DevTools protocol) go through Challenge, "Beginner", the set 1-75
 // and puzzle 1, close its first-visit help and play its stored solution on the pushers' cells, to
-// the win panel with three stars and the first solve's 250 gold, and its OK to puzzle 2. The
-// browser is then closed and started again on the same profile, and the page reloaded: both times
-// puzzle 1 shows solved with its stars and the gold is kept. Every check reads the game's own UI
-// dump (its capture request, through the page's file system); each step's screenshot is kept.
+// the win panel with three stars and the first solve's 250 gold. The page is reloaded as soon as
+// the panel shows: puzzle 1 is solved with its stars and the gold kept. The browser's back
+// gesture goes back a screen; a hint on puzzle 2 (the solver in its worker) marks a pusher for 25
+// gold; the browser is closed at once and started again on the same profile, on a high-DPI
+// phone-sized page: the progress and the gold are there, the canvas fills the page at device
+// pixels. Every check reads the game's own UI dump (its capture request, through the page's file
+// system); each step's screenshot is kept.
 //
 // It prints the figures of the build: the download (raw and gzip), the time to the first frame,
 // the frame times while pieces move, and the memory; they also go to <out>/figures.json.
@@ -56,9 +59,10 @@ let server;
 let session = null;  // { context, page, game, cdp, errors }
 let failed = false;
 
-// Opens the game in a browser on the test's profile; `label` names its console log.
-async function open(label) {
-  const context = await launch(profile, { width: 540, height: 960 });
+// Opens the game in a browser on the test's profile, in a page of `screen`'s size in CSS pixels
+// and device pixels per CSS pixel; `label` names its console log.
+async function open(label, screen = { width: 540, height: 960, scale: 1 }) {
+  const context = await launch(profile, screen);
   await context.addInitScript(installProbes);
   const page = context.pages()[0] ?? (await context.newPage());
   const log = fs.createWriteStream(path.join(out, `console-${label}.log`));
@@ -263,21 +267,16 @@ step('puzzle 1 is won with three stars and 250 gold by taps on the pushers', asy
   const facts = await pictureFacts(page, win.png, stars);
   assert.deepEqual(facts.points.map(isGold), [true, true, true], 'the win panel\'s stars are not drawn filled');
 
-  await game.click(win.dump, d.middleOf(d.element(win.dump, 'Canvas/WinPanel/btnOK')));
-  const next = await game.waitFor(
-    'run1-09-puzzle2',
-    (x) => d.textOf(x, 'Canvas/txtLevel') === 'Puzzle 2' && d.hidden(x, 'Canvas/WinPanel') && d.hidden(x, 'Canvas/FateOut'),
-  );
-  assert.equal(d.textOf(next.dump, 'Canvas/txtMoves'), 'Moves:0');
   assert.deepEqual(session.errors, []);
 });
 
-// Puzzle 1 solved with three stars (drawn gold), puzzle 2 open, and the 250 gold, as `run` shows.
-async function expectProgressKept(run) {
+// Puzzle 1 solved with three stars (drawn gold), puzzle 2 open, and `gold`, as `run` shows them;
+// the puzzle grid's step.
+async function expectProgressKept(run, gold) {
   const { difficulties, sets } = await openBeginnerSets(run);
   const beginner = d.buttonShowing(difficulties.dump, 'txtNameMode', 'BEGINNER');
   assert.equal(d.partText(difficulties.dump, beginner, 'DetailsPanel/txtStar'), '3/450');
-  assert.equal(d.textOf(difficulties.dump, 'Canvas/txtGold'), '250');
+  assert.equal(d.textOf(difficulties.dump, 'Canvas/txtGold'), gold);
   const firstSet = d.buttonShowing(sets.dump, 'txtNameMode', '1-75');
   assert.equal(d.partText(sets.dump, firstSet, 'DetailsPanel/txtStar'), '3/225');
   const puzzles = await openFirstSet(run, sets);
@@ -288,19 +287,68 @@ async function expectProgressKept(run) {
   assert.equal(d.litStars(puzzles.dump, second), 0);
   assert.deepEqual(await starsDrawnGold(puzzles, first), [true, true, true]);
   assert.deepEqual(await starsDrawnGold(puzzles, second), [false, false, false]);
-  assert.equal(d.textOf(puzzles.dump, 'Canvas/txtGold'), '250');
-  assert.deepEqual(session.errors, []);
+  assert.equal(d.textOf(puzzles.dump, 'Canvas/txtGold'), gold);
+  return puzzles;
 }
 
-step('the browser closed and started again keeps the win and the gold', async () => {
-  await close();
-  await open('run2');
-  await expectProgressKept('run2');
-});
-
-step('a reload of the page keeps the win and the gold', async () => {
-  session.errors.length = 0;
+// A reload as soon as the win panel shows: the win was committed and its flush to IndexedDB
+// started then, and must have held.
+step('a reload right after the win keeps it and the gold', async () => {
   await session.page.reload();
   await session.game.ready();
-  await expectProgressKept('run3');
+  session.grid = await expectProgressKept('run2', '250');
+  assert.deepEqual(session.errors, []);
+});
+
+step("the browser's back gesture is the back key", async () => {
+  const { game, page } = session;
+  const url = page.url();
+  await page.goBack({ waitUntil: 'commit', timeout: 5000 }).catch(() => null);
+  const sets = await game.waitFor(
+    'run2-05-back',
+    (x) => d.textOf(x, 'Canvas/_txtTop') === 'Select puzzle set' && d.buttonShowing(x, 'txtNameMode', '1-75') !== null,
+    d.gridPose,
+  );
+  assert.equal(page.url(), url, 'the back gesture left the page');
+  session.grid = await openFirstSet('run2-06', sets);
+});
+
+step('a hint on puzzle 2 marks a pusher for 25 gold', async () => {
+  const { game, page } = session;
+  await game.click(session.grid.dump, d.middleOf(d.buttonShowing(session.grid.dump, 'txtLevel', '2')));
+  const board = await game.waitFor(
+    'run2-07-puzzle2',
+    (x) => x.scene === 'GameScene' && d.textOf(x, 'Canvas/txtLevel') === 'Puzzle 2' && d.hidden(x, 'Canvas/FateOut') &&
+      x.timeScale === 1,
+    d.boardPose,
+  );
+  assert.equal(d.textOf(board.dump, 'Canvas/Gold/txtYourGoldUnLock'), '250');
+  await page.keyboard.press('h');
+  const hinted = await game.waitFor('run2-08-hint', (x) =>
+    (x.world ?? []).some((w) => w.name === 'TapMarker') && d.textOf(x, 'Canvas/Gold/txtYourGoldUnLock') === '225',
+  );
+  const marker = hinted.dump.world.find((w) => w.name === 'TapMarker');
+  const cell = { x: Math.round(marker.position[0]), y: Math.round(marker.position[1]) };
+  assert.ok(d.pusherOn(hinted.dump, cell), `the hint marks cell ${cell.x},${cell.y}, where no pusher stands`);
+  assert.deepEqual(session.errors, []);
+});
+
+// The browser closed right after the hint's purchase, and started again on a phone's screen: a
+// narrower page than 9:16 at two device pixels per CSS pixel.
+step('the browser closed and started again keeps the progress, on a high-DPI phone screen', async () => {
+  await close();
+  await open('run3', { width: 412, height: 915, scale: 2 });
+  await expectProgressKept('run3', '225');
+  const canvas = await session.page.evaluate(() => {
+    const c = document.querySelector('canvas');
+    const box = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, cssWidth: box.width, cssHeight: box.height };
+  });
+  assert.deepEqual(
+    [canvas.cssWidth, canvas.cssHeight],
+    [412, 915],
+    'the canvas does not fill the page',
+  );
+  assert.deepEqual([canvas.width, canvas.height], [824, 1830], 'the canvas is not drawn at device pixels');
+  assert.deepEqual(session.errors, []);
 });
