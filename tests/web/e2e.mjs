@@ -334,21 +334,19 @@ step('a hint on puzzle 2 marks a pusher for 25 gold', async () => {
 });
 
 // The browser closed right after the hint's purchase, and started again on a phone's screen: a
-// narrower page than 9:16 at two device pixels per CSS pixel.
+// narrower page than 9:16 at 2.625 device pixels per CSS pixel.
 step('the browser closed and started again keeps the progress, on a high-DPI phone screen', async () => {
   await close();
-  await open('run3', { width: 412, height: 915, scale: 2 });
+  const phone = { width: 412, height: 915, scale: 2.625 };
+  await open('run3', phone);
   await expectProgressKept('run3', '225');
   const canvas = await session.page.evaluate(() => {
     const c = document.querySelector('canvas');
     const box = c.getBoundingClientRect();
     return { width: c.width, height: c.height, cssWidth: box.width, cssHeight: box.height };
   });
-  assert.deepEqual(
-    [canvas.cssWidth, canvas.cssHeight],
-    [412, 915],
-    'the canvas does not fill the page',
-  );
-  assert.deepEqual([canvas.width, canvas.height], [824, 1830], 'the canvas is not drawn at device pixels');
+  assert.deepEqual([canvas.cssWidth, canvas.cssHeight], [phone.width, phone.height], 'the canvas does not fill the page');
+  for (const [pixels, css] of [[canvas.width, phone.width], [canvas.height, phone.height]])
+    assert.ok(Math.abs(pixels - css * phone.scale) <= 1, `the canvas is ${canvas.width} x ${canvas.height} pixels, not the device's`);
   assert.deepEqual(session.errors, []);
 });

@@ -1,5 +1,6 @@
-// Facts about a PNG screenshot, read by the browser's own decoder: how many colours it holds, and
-// the colour at given points (in the picture's pixels).
+// Facts about a PNG screenshot of `page`, read by the browser's own decoder: how many colours it
+// holds, and the colour at given points of the page (in CSS pixels; the picture is in device
+// pixels).
 export async function pictureFacts(page, png, points = []) {
   return page.evaluate(
     async ({ base64, points }) => {
@@ -12,7 +13,8 @@ export async function pictureFacts(page, png, points = []) {
       const colours = new Set();
       for (let i = 0; i < data.length; i += 4) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
       const at = ({ x, y }) => {
-        const i = (Math.round(y) * bitmap.width + Math.round(x)) * 4;
+        const scale = window.devicePixelRatio;
+        const i = (Math.round(y * scale) * bitmap.width + Math.round(x * scale)) * 4;
         return { r: data[i], g: data[i + 1], b: data[i + 2] };
       };
       return { width: bitmap.width, height: bitmap.height, colours: colours.size, points: points.map(at) };
