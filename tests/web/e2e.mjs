@@ -285,9 +285,16 @@ async function expectProgressKept(run, gold) {
   assert.equal(d.litStars(puzzles.dump, first), 3);
   assert.ok(d.clickable(second), 'puzzle 2 is not open');
   assert.equal(d.litStars(puzzles.dump, second), 0);
+  assert.equal(d.textOf(puzzles.dump, 'Canvas/txtGold'), gold);
+  // The game fills its 9:16 box in the page: the box's lower right quarter (puzzle buttons, the
+  // video offer) is drawn too.
+  const { offset, scale } = puzzles.dump.window;
+  const [width, height] = [1080 * scale, 1920 * scale];
+  const quarter = { x: offset[0] + width / 2, y: offset[1] + height / 2, width: width / 2, height: height / 2 };
+  const facts = await pictureFacts(session.page, puzzles.png, [], await session.game.pageBox(puzzles.dump, quarter));
+  assert.ok(facts.colours > 16, `the lower right quarter of the game shows ${facts.colours} colours: not drawn there`);
   assert.deepEqual(await starsDrawnGold(puzzles, first), [true, true, true]);
   assert.deepEqual(await starsDrawnGold(puzzles, second), [false, false, false]);
-  assert.equal(d.textOf(puzzles.dump, 'Canvas/txtGold'), gold);
   return puzzles;
 }
 

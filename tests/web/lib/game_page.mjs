@@ -114,6 +114,13 @@ export class GamePage {
     return { x: box.x + x * scale, y: box.y + y * scale };
   }
 
+  // A box of the game's window as a box of the page.
+  async pageBox(dump, { x, y, width, height }) {
+    const from = await this.pagePoint(dump, { x, y });
+    const to = await this.pagePoint(dump, { x: x + width, y: y + height });
+    return { x: from.x, y: from.y, width: to.x - from.x, height: to.y - from.y };
+  }
+
   async click(dump, point) {
     const p = await this.pagePoint(dump, point);
     await this.page.mouse.click(p.x, p.y);
