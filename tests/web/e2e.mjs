@@ -65,7 +65,7 @@ async function open(label, screen = { width: 540, height: 960, scale: 1 }) {
   const context = await launch(profile, screen);
   await context.addInitScript(installProbes);
   const page = context.pages()[0] ?? (await context.newPage());
-  const log = fs.createWriteStream(path.join(out, `console-${label}.log`));
+  const log = fs.createWriteStream(path.join(out, `console-${label.split(',')[0]}.log`));
   const errors = [];
   page.on('console', (m) => log.write(`${m.type()}: ${m.text()}\n`));
   page.on('pageerror', (e) => {
@@ -77,8 +77,15 @@ async function open(label, screen = { width: 540, height: 960, scale: 1 }) {
   const game = new GamePage(page, { shots, captureDir });
   session = { context, page, game, cdp, errors, log };
   await page.goto(server.url);
-  await game.ready();
+  await ready(label);
   return session;
+}
+
+// Waits for the game's first frame in the page just opened or reloaded; `label` names its figure.
+async function ready(label) {
+  await session.game.ready();
+  figures.firstFrameMs ??= {};
+  figures.firstFrameMs[label] = await session.page.evaluate(() => window.__pushersProbes.firstFrameMs);
 }
 
 async function close() {
@@ -163,15 +170,16 @@ test.after(async () => {
     console.log(`  download: ${mib(f.download.gzip)} gzip (${mib(f.download.bytes)} as stored)`);
     for (const file of f.download.files) console.log(`    ${file.file}: ${file.gzip} B gzip, ${file.bytes} B`);
   }
-  if (f.firstFrameMs !== undefined) console.log(`  first frame: ${ms(f.firstFrameMs)} after navigation start`);
-  if (f.startScreenMs !== undefined) console.log(`  start screen read back: ${ms(f.startScreenMs)} after navigation start`);
+  for (const [label, at] of Object.entries(f.firstFrameMs ?? {}))
+    console.log(`  first frame (${label}): ${ms(at)} after navigation start`);
+  if (f.startScreenMs !== undefined) console.log(`  start screen read back (first visit): ${ms(f.startScreenMs)} after navigation start`);
   if (f.motion) {
     console.log(`  while pieces move (${f.motion.frames} frames): work per frame ${spread(f.motion.work)}`);
     console.log(`    frame interval ${spread(f.motion.interval)}`);
   }
   if (f.memory) {
     const m = f.memory;
-    console.log(`  memory: wasm ${mib(m.wasm)}, JS heap used ${mib(m.jsHeapUsed)} (DevTools: ${mib(m.cdpJSHeapUsed)} of ${mib(m.cdpJSHeapTotal)})`);
+    console.log(`  memory at the win: WebAssembly ${mib(m.wasm)}, JS heap ${mib(m.jsHeapUsed)} used of ${mib(m.jsHeapTotal)}`);
   }
   console.log(`  screenshots: ${shots}`);
 });
@@ -188,10 +196,9 @@ step('the stored solution of Beginner 1 earns three stars', () => {
 });
 
 step('the start screen draws', async () => {
-  await open('run1');
+  await open('run1, first visit');
   session.first = await openBeginnerSets('run1', { touch: true });
   const { start } = session.first;
-  figures.firstFrameMs = await session.page.evaluate(() => window.__pushersProbes.firstFrameMs);
   figures.startScreenMs = start.readyMs;
   const facts = await pictureFacts(session.page, start.png);
   assert.ok(facts.colours > 16, `the start screen shows only ${facts.colours} colours`);
@@ -302,7 +309,7 @@ async function expectProgressKept(run, gold) {
 // started then, and must have held.
 step('a reload right after the win keeps it and the gold', async () => {
   await session.page.reload();
-  await session.game.ready();
+  await ready('run2, reloaded');
   session.grid = await expectProgressKept('run2', '250');
   assert.deepEqual(session.errors, []);
 });
@@ -345,7 +352,7 @@ step('a hint on puzzle 2 marks a pusher for 25 gold', async () => {
 step('the browser closed and started again keeps the progress, on a high-DPI phone screen', async () => {
   await close();
   const phone = { width: 412, height: 915, scale: 2.625 };
-  await open('run3', phone);
+  await open('run3, browser restarted', phone);
   await expectProgressKept('run3', '225');
   const canvas = await session.page.evaluate(() => {
     const c = document.querySelector('canvas');

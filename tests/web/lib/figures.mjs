@@ -21,17 +21,14 @@ export function downloadSize(site) {
   return { files, bytes: sum('bytes'), gzip: sum('gzip') };
 }
 
-// The game's WebAssembly memory, the JS heap (Chromium's own count) and the DevTools protocol's
-// metrics of the page, in bytes.
+// The game's WebAssembly memory and the page's JS heap (used and reserved, from the DevTools
+// protocol's metrics), in bytes.
 export async function memory(page, cdp) {
-  const inPage = await page.evaluate(() => ({
-    wasm: globalThis.__pushersProbes?.memory?.buffer.byteLength ?? null,
-    jsHeapUsed: performance.memory?.usedJSHeapSize ?? null,
-  }));
+  const wasm = await page.evaluate(() => globalThis.__pushersProbes?.memory?.buffer.byteLength ?? null);
   await cdp.send('Performance.enable');
   const { metrics } = await cdp.send('Performance.getMetrics');
   const metric = (name) => metrics.find((m) => m.name === name)?.value ?? null;
-  return { ...inPage, cdpJSHeapUsed: metric('JSHeapUsedSize'), cdpJSHeapTotal: metric('JSHeapTotalSize') };
+  return { wasm, jsHeapUsed: metric('JSHeapUsedSize'), jsHeapTotal: metric('JSHeapTotalSize') };
 }
 
 export const mib = (bytes) => (bytes === null ? 'n/a' : `${(bytes / 1048576).toFixed(2)} MiB`);
