@@ -50,7 +50,7 @@ const motionMs = 2000;
 // What an earlier run left; the rest of <out> (the installed driver) is the caller's.
 for (const old of [shots, profile, path.join(out, 'figures.json')]) fs.rmSync(old, { recursive: true, force: true });
 for (const log of fs.existsSync(out) ? fs.readdirSync(out) : [])
-  if (/^console-.*\.log$/.test(log)) fs.rmSync(path.join(out, log));
+  if (/^(console|pushers)-.*\.log$/.test(log)) fs.rmSync(path.join(out, log));
 fs.mkdirSync(shots, { recursive: true });
 
 const figures = {};
@@ -75,7 +75,7 @@ async function open(label, screen = { width: 540, height: 960, scale: 1 }) {
   page.on('crash', () => errors.push('the page crashed'));
   const cdp = await context.newCDPSession(page);
   const game = new GamePage(page, { shots, captureDir });
-  session = { context, page, game, cdp, errors, log };
+  session = { context, page, game, cdp, errors, log, label: label.split(',')[0] };
   await page.goto(server.url);
   await ready(label);
   return session;
@@ -88,8 +88,14 @@ async function ready(label) {
   figures.firstFrameMs[label] = await session.page.evaluate(() => window.__pushersProbes.firstFrameMs);
 }
 
+// Keeps the game's own log of the page as <out>/pushers-<label>.log.
+async function keepGameLog() {
+  fs.writeFileSync(path.join(out, `pushers-${session.label}.log`), await session.game.logText());
+}
+
 async function close() {
   if (!session) return;
+  await keepGameLog();
   await session.context.close();
   session.log.end();
   session = null;
@@ -308,6 +314,8 @@ async function expectProgressKept(run, gold) {
 // A reload as soon as the win panel shows: the win was committed and its flush to IndexedDB
 // started then, and must have held.
 step('a reload right after the win keeps it and the gold', async () => {
+  await keepGameLog();
+  session.label = 'run2';
   await session.page.reload();
   await ready('run2, reloaded');
   session.grid = await expectProgressKept('run2', '250');

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser end-to-end test as ctest runs it: builds the web files when they are missing or out
-# of date (scripts/web), installs the pinned driver (npm ci, into OUT), and plays the game in
-# Debian's chromium (e2e.mjs). Skipped, with exit status 77, only where the web build cannot be
-# made here (no emcc, node or chromium); under CI (CI=true) that is a failure instead.
+# of date (scripts/web; PUSHERS_WEB_SITE names a folder of built files to play instead), installs
+# the pinned driver (npm ci, into OUT), and plays the game in Debian's chromium (e2e.mjs).
+# Skipped, with exit status 77, only where the web build cannot be made here (no emcc, node or
+# chromium); under CI (CI=true) that is a failure instead.
 # Usage: run_e2e.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -10,7 +11,9 @@ out=$2
 mkdir -p "$out"
 
 missing=()
-for tool in emcc node npm chromium; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+for tool in emcc node npm; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+[ -n "${PUSHERS_CHROMIUM:-}" ] || command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
+  missing+=(chromium)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "${CI:-}" = true ]; then
     echo "web end-to-end: ${missing[*]} not installed (scripts/setup installs them)" >&2
@@ -20,8 +23,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 77
 fi
 
-"$src/scripts/web"
-site=${PUSHERS_WEB_SITE:-$src/build/web/site}
+site=${PUSHERS_WEB_SITE:-}
+if [ -z "$site" ]; then
+  "$src/scripts/web"
+  site=$src/build/web/site
+fi
 
 # The driver's packages, installed again only when the lock file changed.
 modules=$out/npm

@@ -107,6 +107,18 @@ export class GamePage {
     throw new Error(`the game never reached step '${step}'; last dump of scene ${last?.scene}`);
   }
 
+  // The game's log file (pushers.log, beside the capture folder), or '' when it cannot be read.
+  async logText() {
+    if (!this.captureDir) return '';
+    return this.page
+      .evaluate((dir) => {
+        const fsys = globalThis.FS ?? globalThis.Module?.FS;
+        const file = `${dir.slice(0, dir.lastIndexOf('/'))}/pushers.log`;
+        return fsys?.analyzePath(file).exists ? fsys.readFile(file, { encoding: 'utf8' }) : '';
+      }, this.captureDir)
+      .catch(() => '');
+  }
+
   // A point of the game's window (as the dump gives it) as a point of the page.
   async pagePoint(dump, { x, y }) {
     const box = await this.page.locator('canvas').first().boundingBox();
