@@ -16,7 +16,7 @@
 // Usage: node e2e.mjs --site DIR --levels DIR --out DIR
 //   --site    the built web files (index.html and what it loads)
 //   --levels  the level folders the build packs (the stored solution is read from them)
-//   --out     where screenshots/, the browser profile, the console logs and figures.json go
+//   --out     where screenshots/, the browser profile, the console and game logs and figures.json go
 // PUSHERS_CHROMIUM names the browser when it is not `chromium` on PATH; PUSHERS_WEB_MODULES the
 // folder holding node_modules/playwright-core when it is not beside this file.
 import assert from 'node:assert/strict';
