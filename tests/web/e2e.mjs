@@ -11,7 +11,7 @@
 // system); each step's screenshot is kept.
 //
 // It prints the figures of the build: the download (raw and gzip), the time to the first frame,
-// the frame times while pieces move, and the memory; they also go to <out>/figures.json.
+// the frame times while pieces move, and the memory; they also go to <out>/figures.txt and .json.
 //
 // Usage: node e2e.mjs --site DIR --levels DIR --out DIR
 //   --site    the built web files (index.html and what it loads)
@@ -48,7 +48,8 @@ const captureDir = process.env.PUSHERS_WEB_CAPTURE_DIR ?? null;
 const motionMs = 2000;
 
 // What an earlier run left; the rest of <out> (the installed driver) is the caller's.
-for (const old of [shots, profile, path.join(out, 'figures.json')]) fs.rmSync(old, { recursive: true, force: true });
+for (const old of [shots, profile, path.join(out, 'figures.json'), path.join(out, 'figures.txt')])
+  fs.rmSync(old, { recursive: true, force: true });
 for (const log of fs.existsSync(out) ? fs.readdirSync(out) : [])
   if (/^(console|pushers)-.*\.log$/.test(log)) fs.rmSync(path.join(out, log));
 fs.mkdirSync(shots, { recursive: true });
@@ -105,7 +106,10 @@ async function close() {
 // dump too. `touch` taps Challenge with a finger instead of the mouse.
 async function openBeginnerSets(run, { touch = false } = {}) {
   const { game } = session;
-  const start = await game.waitFor(`${run}-01-start`, (x) => x.scene === 'StartScene' && d.shown(x, 'Canvas/btnChallenger'));
+  const start = await game.waitFor(
+    `${run}-01-start`,
+    (x) => x.scene === 'StartScene' && d.shown(x, 'Canvas/btnChallenger'),
+  );
   start.readyMs = await session.page.evaluate(() => performance.now());
   assert.equal(d.textOf(start.dump, 'Canvas/Title'), 'PUSHERS');
   const challenge = d.middleOf(d.element(start.dump, 'Canvas/btnChallenger'));
@@ -164,30 +168,40 @@ function step(name, body) {
 test.before(async () => {
   server = await serve(site);
 });
+// The figures as lines of text.
+function figureLines(f) {
+  const ms = (v) => (v === null || v === undefined ? 'n/a' : `${v.toFixed(1)} ms`);
+  const spread = (s) => (s ? `median ${ms(s.median)}, p95 ${ms(s.p95)}, max ${ms(s.max)}` : 'n/a');
+  const lines = ['figures of the web build:'];
+  if (f.download) {
+    lines.push(`  download: ${mib(f.download.gzip)} gzip (${mib(f.download.bytes)} as stored)`);
+    for (const file of f.download.files) lines.push(`    ${file.file}: ${file.gzip} B gzip, ${file.bytes} B`);
+  }
+  for (const [label, at] of Object.entries(f.firstFrameMs ?? {}))
+    lines.push(`  first frame (${label}): ${ms(at)} after navigation start`);
+  if (f.startScreenMs !== undefined)
+    lines.push(`  start screen read back (first visit): ${ms(f.startScreenMs)} after navigation start`);
+  if (f.motion) {
+    lines.push(`  while pieces move (${f.motion.frames} frames): work per frame ${spread(f.motion.work)}`);
+    lines.push(`    frame interval ${spread(f.motion.interval)}`);
+  }
+  if (f.memory) {
+    const m = f.memory;
+    lines.push(
+      `  memory at the win: WebAssembly ${mib(m.wasm)}, JS heap ${mib(m.jsHeapUsed)} used of ${mib(m.jsHeapTotal)}`,
+    );
+  }
+  lines.push(`  screenshots: ${shots}`);
+  return lines.join('\n') + '\n';
+}
+
 test.after(async () => {
   await close();
   await server?.close();
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2));
-  const f = figures;
-  const ms = (v) => (v === null || v === undefined ? 'n/a' : `${v.toFixed(1)} ms`);
-  const spread = (s) => (s ? `median ${ms(s.median)}, p95 ${ms(s.p95)}, max ${ms(s.max)}` : 'n/a');
-  console.log('figures of the web build:');
-  if (f.download) {
-    console.log(`  download: ${mib(f.download.gzip)} gzip (${mib(f.download.bytes)} as stored)`);
-    for (const file of f.download.files) console.log(`    ${file.file}: ${file.gzip} B gzip, ${file.bytes} B`);
-  }
-  for (const [label, at] of Object.entries(f.firstFrameMs ?? {}))
-    console.log(`  first frame (${label}): ${ms(at)} after navigation start`);
-  if (f.startScreenMs !== undefined) console.log(`  start screen read back (first visit): ${ms(f.startScreenMs)} after navigation start`);
-  if (f.motion) {
-    console.log(`  while pieces move (${f.motion.frames} frames): work per frame ${spread(f.motion.work)}`);
-    console.log(`    frame interval ${spread(f.motion.interval)}`);
-  }
-  if (f.memory) {
-    const m = f.memory;
-    console.log(`  memory at the win: WebAssembly ${mib(m.wasm)}, JS heap ${mib(m.jsHeapUsed)} used of ${mib(m.jsHeapTotal)}`);
-  }
-  console.log(`  screenshots: ${shots}`);
+  const text = figureLines(figures);
+  fs.writeFileSync(path.join(out, 'figures.txt'), text);
+  process.stdout.write(text);
 });
 
 step('the download is measured', () => {
@@ -367,8 +381,12 @@ step('the browser closed and started again keeps the progress, on a high-DPI pho
     const box = c.getBoundingClientRect();
     return { width: c.width, height: c.height, cssWidth: box.width, cssHeight: box.height };
   });
-  assert.deepEqual([canvas.cssWidth, canvas.cssHeight], [phone.width, phone.height], 'the canvas does not fill the page');
+  const cssSize = [canvas.cssWidth, canvas.cssHeight];
+  assert.deepEqual(cssSize, [phone.width, phone.height], 'the canvas does not fill the page');
   for (const [pixels, css] of [[canvas.width, phone.width], [canvas.height, phone.height]])
-    assert.ok(Math.abs(pixels - css * phone.scale) <= 1, `the canvas is ${canvas.width} x ${canvas.height} pixels, not the device's`);
+    assert.ok(
+      Math.abs(pixels - css * phone.scale) <= 1,
+      `the canvas is ${canvas.width} x ${canvas.height} pixels, not the device's`,
+    );
   assert.deepEqual(session.errors, []);
 });

@@ -9,6 +9,7 @@ set -euo pipefail
 src=$(cd "$1" && pwd)
 out=$2
 mkdir -p "$out"
+rm -f "$out/figures.txt"  # a skipped run leaves no figures of an earlier one
 
 missing=()
 for tool in emcc node npm; do command -v "$tool" >/dev/null || missing+=("$tool"); done
