@@ -1,6 +1,10 @@
 // The game's window.
 #include "engine/frontend/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -29,10 +33,22 @@ void defaultSize(int& w, int& h) {
 
 // True when the machine has a GPU render node. Without one, OpenGL would run on Mesa's software
 // rasteriser, which costs more CPU and about 90 MB more memory than SDL's own software renderer.
-// A browser draws through WebGL, and its page has no /dev to look in.
+// A browser's page has no /dev to look in: there the question is whether the page can draw through
+// WebGL.
+#ifdef __EMSCRIPTEN__
+EM_JS(int, pushers_has_webgl, (), {
+  try {
+    return document.createElement("canvas").getContext("webgl") ? 1 : 0;
+  } catch (error) {
+    return 0;
+  }
+});
+#endif
+
 bool hasGpu() {
 #ifdef __EMSCRIPTEN__
-  return true;
+  static const bool webgl = pushers_has_webgl() != 0;  // asked once: each question makes a context
+  return webgl;
 #else
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
@@ -94,6 +110,11 @@ Window::Window(const WindowOptions& options) {
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) defaultSize(w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // SDL's software renderer in a browser paints a picture of the window's size in points at the
+  // canvas's top left: without WebGL the canvas keeps one pixel per point, and the picture fills it.
+  if (!hasGpu()) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (options.position && showsOnAScreen({options.position->first, options.position->second, w, h}, screens()))
