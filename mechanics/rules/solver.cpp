@@ -27,14 +27,19 @@ struct Outcome {
 
 // A lower bound on the taps still needed to win, from where the blocks are. A tap shoves at most
 // one block, along a row or a column, so an uncovered target needs one tap more for the nearest
-// block in its row or column and two for any other block. A block on the border can never leave
-// it (nothing can push it away from the edge), so it reaches no target off that border line; a
-// target that no block can reach leaves no win at all.
+// block in its row or column and two for any other block. A block moves only the ways the board's
+// pushers face (a pusher never turns), and never away from the border it stands on (nothing can
+// stand beyond it to push): so some blocks can never reach some targets, and a target that no
+// block can reach leaves no win at all.
 class WinBound {
 public:
   static constexpr int kNever = 1 << 20;
 
-  explicit WinBound(std::uint64_t targets) : targets_(targets) {
+  WinBound(std::uint64_t targets, const Board& start) : targets_(targets) {
+    std::array<bool, 4> ways{};  // by facing: some pusher faces it
+    for (int i = 0; i < kCellCount; ++i)
+      if (contentOf(start.code(i)) == Content::Pusher) ways[static_cast<int>(facingOf(start.code(i)))] = true;
+    const auto can = [&](Facing f) { return ways[static_cast<int>(f)]; };
     for (std::uint64_t m = targets; m != 0; m &= m - 1) {
       const int t = std::countr_zero(m);
       const Cell tc = cellAt(t);
@@ -42,7 +47,9 @@ public:
         const Cell c = cellAt(i);
         const bool pinnedAway = ((c.x == 0 || c.x == kWidth - 1) && c.x != tc.x) ||
                                 ((c.y == 0 || c.y == kHeight - 1) && c.y != tc.y);
-        if (!pinnedAway) reach_[t] |= search::bitOf(i);
+        const bool noWay = (tc.x > c.x && !can(Facing::Right)) || (tc.x < c.x && !can(Facing::Left)) ||
+                           (tc.y > c.y && !can(Facing::Up)) || (tc.y < c.y && !can(Facing::Down));
+        if (!pinnedAway && !noWay) reach_[t] |= search::bitOf(i);
         if (c.x == tc.x || c.y == tc.y) line_[t] |= search::bitOf(i);
       }
     }
@@ -135,7 +142,7 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
   // past the bound. Its successors are past it as well, so the states kept are met in the same
   // order and through the same parents as without the bound, and the solution is the same.
   const bool bounded = solving && limits.maxDepth != std::numeric_limits<int>::max();
-  const WinBound bound(targets);
+  const WinBound bound(targets, start);
   bool cut = false;  // some state was left out: an exhausted search proves nothing
   std::vector<Next<W>> next(kBatch * kCellCount);
   std::size_t layerEnd = 1;

@@ -117,12 +117,15 @@ TEST(Solver, LooksNoDeeperThanTheDepthAsked) {
   EXPECT_EQ(status(threeTaps, 0), SolveStatus::DepthReached);
   EXPECT_EQ(status(parsePicture("> To . . . ."), 0), SolveStatus::Solved);
   // A space searched to its end within the depth is proven to hold no win.
-  const Board stuck = parsePicture(". . . . . .o\n> T . . . .\n. . . . . .");
+  // (The pusher under the wall can never move: it only makes "up" a way a block might go.)
+  const Board stuck = parsePicture(". . . . . @\n. . . . . ^\n. . . . . .o\n> T . . . .\n. . . . . .");
   EXPECT_EQ(status(stuck, 5), SolveStatus::Unsolvable);
   EXPECT_EQ(status(stuck, 2), SolveStatus::DepthReached);
-  // A block on the border never leaves it: a target off that line is out of reach at any depth.
+  // A block on the border never leaves it, and none moves a way no pusher faces: a target out of
+  // reach so is out of reach at any depth.
   EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . ."), 5), SolveStatus::Unsolvable);
   EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . ."), 2), SolveStatus::Unsolvable);
+  EXPECT_EQ(status(parsePicture(". . . . . .o\n> T . . . .\n. . . . . ."), 2), SolveStatus::Unsolvable);
 }
 
 TEST(Solver, ExploreCountsEveryReachableStateWithItsDepth) {
