@@ -45,13 +45,15 @@ const flags = [
 ];
 
 // A persistent context (one profile folder) with a page of `width` x `height` CSS pixels at
-// `scale` device pixels each, touch enabled.
+// `scale` device pixels each, touch enabled. Chromium's sandbox stays on, but for root, where
+// chromium will not start with it.
 export async function launch(profile, { width = 540, height = 960, scale = 1 } = {}) {
   const { chromium } = playwright();
   fs.mkdirSync(profile, { recursive: true });
   return chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
     args: flags,
     viewport: { width, height },
     deviceScaleFactor: scale,
