@@ -260,7 +260,9 @@ std::size_t Painter::submit(std::size_t first, std::size_t last, bool clear) {
   return drawn;
 }
 
-std::size_t Painter::submit(const std::vector<PixelRect>& areas) {
+std::size_t Painter::submit(const std::vector<PixelRect>& areas) { return submit(areas, 0, ops_.size()); }
+
+std::size_t Painter::submit(const std::vector<PixelRect>& areas, std::size_t first, std::size_t last) {
   std::size_t drawn = 0;
   for (const PixelRect& area : areas) {
     if (area.empty()) continue;
@@ -269,7 +271,7 @@ std::size_t Painter::submit(const std::vector<PixelRect>& areas) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
     SDL_RenderFillRect(renderer_, &r);
-    drawn += send(area, 0, ops_.size());
+    drawn += send(area, first, std::min(last, ops_.size()));
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   return drawn;

@@ -71,6 +71,8 @@ public:
   // Sends only what falls inside `areas`: each is cleared to the background and its steps drawn
   // again clipped to it. Returns the triangles drawn.
   std::size_t submit(const std::vector<PixelRect>& areas);
+  // The same for the steps from `first` to before `last` only.
+  std::size_t submit(const std::vector<PixelRect>& areas, std::size_t first, std::size_t last);
 
 private:
   struct Op {

@@ -90,7 +90,7 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   if (stats.partial) {
     stats.triangles = painter_.submit(areas);
   } else if (const std::size_t cover = kept ? coverStep(whole) : 0; cover > 0) {
-    stats.triangles = drawOverUnderlay(cover, force);
+    stats.triangles = drawOverUnderlay(cover, force, target);
     stats.pixels = whole;
   } else {
     stats.triangles = painter_.submit();
@@ -106,26 +106,43 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   return stats;
 }
 
-std::size_t SceneRenderer::coverStep(std::int64_t whole) const {
-  const std::vector<DrawnStep>& steps = painter_.steps();
+std::size_t SceneRenderer::coverStep(std::int64_t whole) const { return coverStep(painter_.steps(), whole); }
+
+std::size_t SceneRenderer::coverStep(const std::vector<DrawnStep>& steps, std::int64_t whole) const {
   for (std::size_t i = steps.size(); i-- > 1;)
     if (static_cast<float>(steps[i].bounds.area()) >= partialLimit * static_cast<float>(whole)) return i;
   return 0;
 }
 
-std::size_t SceneRenderer::drawOverUnderlay(std::size_t cover, bool force) {
+std::size_t SceneRenderer::drawOverUnderlay(std::size_t cover, bool force, const Letterbox& target) {
   std::size_t triangles = 0;
   const std::uint64_t below = painter_.signature(cover);
   if (!kept_.underlayHolds(below)) {
-    // The kept frame already holds exactly what lies below when the overlay was just put on top of
-    // the frame shown (a dialog appearing): it is copied, not drawn again.
+    // When the frame shown had no overlay, the kept frame holds what lay below then: copied, and
+    // redrawn only where the steps below changed since (nowhere, when a dialog just appeared on
+    // top of it; around the last move and the texts that changed with it, when it came with them).
     const std::vector<DrawnStep>& steps = painter_.steps();
-    const bool onTop = !force && kept_.holdsFrame() && painter_.background() == shownBackground_ &&
-                       shownSteps_.size() == cover &&
-                       std::equal(shownSteps_.begin(), shownSteps_.end(), steps.begin(),
-                                  [](const DrawnStep& a, const DrawnStep& b) { return a.key == b.key; });
-    if (onTop) {
+    const std::int64_t whole = static_cast<std::int64_t>(target.outer.x) * static_cast<std::int64_t>(target.outer.y);
+    std::vector<PixelRect> areas;
+    bool fromKept = !force && kept_.holdsFrame() && painter_.background() == shownBackground_ &&
+                    coverStep(shownSteps_, whole) == 0;
+    if (fromKept) {
+      const PixelRect window{0, 0, static_cast<int>(target.outer.x), static_cast<int>(target.outer.y)};
+      const std::vector<DrawnStep> belowSteps(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(cover));
+      std::int64_t pixels = 0;
+      for (const PixelRect& a : painter_.settle(changedAreas(shownSteps_, belowSteps)))
+        if (const PixelRect r = intersect(a, window); !r.empty()) {
+          areas.push_back(r);
+          pixels += r.area();
+        }
+      fromKept = static_cast<float>(pixels) <= partialLimit * static_cast<float>(whole);
+    }
+    if (fromKept) {
       kept_.keptToUnderlay(below);
+      if (!areas.empty() && kept_.underlayHolds(below) && kept_.bindUnderlay()) {
+        triangles += painter_.submit(areas, 0, cover);
+        kept_.underlayDrawn(below);
+      }
     } else if (kept_.bindUnderlay()) {
       triangles += painter_.submit(0, cover, true);
       kept_.underlayDrawn(below);

@@ -80,9 +80,10 @@ private:
   // The last step (not the first) that covers at least the share of the window beyond which a
   // frame is drawn whole, or 0: a big overlay, below which the steps may be kept in the underlay.
   std::size_t coverStep(std::int64_t whole) const;
+  std::size_t coverStep(const std::vector<DrawnStep>& steps, std::int64_t whole) const;
   // Draws the frame whole as the underlay of the steps below `cover` (drawn into it first, unless
   // it holds them) with the steps from `cover` on drawn over it; returns the triangles drawn.
-  std::size_t drawOverUnderlay(std::size_t cover, bool force);
+  std::size_t drawOverUnderlay(std::size_t cover, bool force, const Letterbox& target);
 
   Painter painter_;
   RetainedFrame kept_;
