@@ -3,7 +3,7 @@
 // The owner polls ready() from the main thread; destroying the request waits for the worker.
 // In a browser, which gives no threads, the search runs in the page's solver worker instead
 // (hint_request_web.cpp): the answer arrives between frames, a dropped request's answer is
-// ignored, and wait() cannot be used.
+// ignored, and wait() cannot be used; should the worker fail, the search runs on the game's thread.
 #pragma once
 
 #include <atomic>
@@ -30,7 +30,11 @@ public:
   HintRequest& operator=(const HintRequest&) = delete;
 
   // True once the search has ended; the answers below are then fixed.
+#ifdef __EMSCRIPTEN__
+  bool ready() const;
+#else
   bool ready() const { return done_.load(std::memory_order_acquire); }
+#endif
   // Waits for the search to end (for tests and tools).
   void wait();
 
@@ -43,9 +47,13 @@ public:
   bool deadEnd() const { return ready() && result_.status == rules::SolveStatus::Unsolvable; }
 
 private:
-  rules::SolveResult result_;
-  std::atomic<bool> done_{false};
+  mutable rules::SolveResult result_;
+  mutable std::atomic<bool> done_{false};
 #ifdef __EMSCRIPTEN__
+  // The search as sent, run here after all when the worker cannot answer (its script missing, or
+  // the worker stopped).
+  rules::Board board_;
+  std::size_t stateLimit_ = 0;
   // Takes the worker's answer to request number `job` (when that request still waits for it).
   static void answered(char* bytes, int size, void* job);
   unsigned job_ = 0;  // the request's number among those sent to the solver worker
