@@ -84,7 +84,7 @@ void arc(std::vector<Vec2>& out, Vec2 centre, Vec2 radius, float from, float to,
 }  // namespace
 
 int segmentsFor(float radius) {
-  return std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(radius, 0.0f)) * 1.2f)), 1, 12);
+  return std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(radius, 0.0f)) * 0.9f)), 1, 12);
 }
 
 std::vector<Vec2> shapeOutline(ShapeKind shape, Vec2 size, float cornerRadius, int segments) {
