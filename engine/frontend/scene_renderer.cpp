@@ -92,6 +92,10 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   } else if (const std::size_t cover = kept ? coverStep(whole) : 0; cover > 0) {
     stats.triangles = drawOverUnderlay(cover, force, target);
     stats.pixels = whole;
+  } else if (kept && kept_.underlayHolds(painter_.signature(painter_.steps().size()))) {
+    // The overlay went and nothing below it changed: the underlay is the frame.
+    kept_.underlayToKept();
+    stats.pixels = whole;
   } else {
     stats.triangles = painter_.submit();
     stats.pixels = whole;
