@@ -67,8 +67,16 @@ struct Painter::Memory {
   std::unordered_map<std::uint64_t, Made> now, before;
 };
 
+namespace {
+bool isSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+}  // namespace
+
 Painter::Painter(SDL_Renderer* renderer)
     : renderer_(renderer),
+      softwareRenderer_(isSoftware(renderer)),
       vertices_(std::make_unique<std::vector<SDL_Vertex>>()),
       picked_(std::make_unique<std::vector<SDL_Vertex>>()),
       memory_(std::make_unique<Memory>()) {}
@@ -195,8 +203,11 @@ void Painter::shade(const PixelRect& whole, Color color) {
   const PixelRect rect = intersect(whole, PixelRect{0, 0, w, h});
   if (rect.empty() || !(color.a > 0.0f)) return;
   const std::uint32_t rgb = (std::uint32_t{byte(color.r)} << 16) | (std::uint32_t{byte(color.g)} << 8) | byte(color.b);
-  SDL_Texture* texture = solid(rgb, w, h);
-  if (!texture) return;
+  SDL_Texture* texture = nullptr;
+  if (softwareRenderer_) {
+    texture = solid(rgb, w, h);
+    if (!texture) return;
+  }
   Op op;
   op.mesh = false;
   op.shade = true;
@@ -331,9 +342,15 @@ std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t firs
     }
     flush();
     if (op.shade) {
-      SDL_SetTextureAlphaMod(op.texture, byte(op.tint.a));
       const SDL_Rect r = sdlRect(op.rect);
-      SDL_RenderCopy(renderer_, op.texture, &r, &r);
+      if (op.texture) {
+        SDL_SetTextureAlphaMod(op.texture, byte(op.tint.a));
+        SDL_RenderCopy(renderer_, op.texture, &r, &r);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b), byte(op.tint.a));
+        SDL_RenderFillRect(renderer_, &r);
+      }
       continue;
     }
     SDL_SetTextureColorMod(op.texture, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b));

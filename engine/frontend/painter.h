@@ -47,7 +47,8 @@ public:
   void texture(SDL_Texture* texture, const Box& box, Color tint, std::uint64_t content);
   // Covers the whole pixels of `rect` with `color`, blended by its alpha: a big plain rectangle,
   // which the software renderer blends several times faster as a copy of a solid texture than as
-  // triangles (each blended triangle goes through a surface of its bounding box).
+  // triangles (each blended triangle goes through a surface of its bounding box). Other renderers
+  // fill the rectangle itself: WebGL's draws nothing for the solid texture's copy.
   void shade(const PixelRect& rect, Color color);
   // Clips the steps recorded from now on to `box` (window pixels), or nothing for nullopt.
   void clip(const std::optional<Box>& box);
@@ -82,7 +83,7 @@ private:
     Box box{};                         // texture
     Color tint{};                      // texture
     bool scaled = false;               // texture: drawn at another size than its own
-    bool shade = false;                // texture: a solid one, copied from and to `rect`
+    bool shade = false;                // a solid texture copied from and to `rect`, or `rect` filled
     PixelRect rect{};
     std::optional<PixelRect> clip;
   };
@@ -101,6 +102,7 @@ private:
   void addMesh(const Mesh& mesh);
 
   SDL_Renderer* renderer_;
+  bool softwareRenderer_;  // shades as copies of solid textures; otherwise as filled rectangles
   std::unique_ptr<std::vector<SDL_Vertex>> vertices_;
   std::unique_ptr<std::vector<SDL_Vertex>> picked_;  // send()'s batch of triangles
   std::vector<Op> ops_;

@@ -322,6 +322,11 @@ async function expectProgressKept(run, gold) {
   assert.ok(facts.colours > 16, `the lower right quarter of the game shows ${facts.colours} colours: not drawn there`);
   assert.deepEqual(await starsDrawnGold(puzzles, first), [true, true, true]);
   assert.deepEqual(await starsDrawnGold(puzzles, second), [false, false, false]);
+  // An open puzzle's face is drawn light: a big plain rectangle, which takes a drawing path of its own.
+  const [x, y, w, h] = second.window;
+  const corner = await session.game.pagePoint(puzzles.dump, { x: x + w * 0.08, y: y + h * 0.15 });
+  const [face] = (await pictureFacts(session.page, puzzles.png, [corner])).points;
+  assert.ok(face.r > 200 && face.g > 200 && face.b > 200, `puzzle 2's face is drawn ${JSON.stringify(face)}, not light`);
   return puzzles;
 }
 
