@@ -159,9 +159,19 @@ std::int32_t StorageLocal::GetStateSelectModeisLock(std::string_view nameMode) c
 
 std::int32_t StorageLocal::GetLevelUnLockHighestInMode(std::string_view /*nameMode*/, std::int32_t minLevels,
                                                        std::int32_t /*maxLevel*/) const {
+  HighestUnlocked& kept = highestUnlocked_;
+  const std::uint64_t version = store().version();
+  if (version != 0 && kept.storeVersion == version && kept.minLevels == minLevels && kept.maxLevel == MaxLevel &&
+      kept.nameMode == NameMode)
+    return kept.highest;
+  std::int32_t highest = 0;
   for (std::int64_t n = MaxLevel; n >= minLevels; --n)
-    if (getLockLevelInMode(NameMode, static_cast<std::int32_t>(n)) != 0) return static_cast<std::int32_t>(n);
-  return 0;
+    if (getLockLevelInMode(NameMode, static_cast<std::int32_t>(n)) != 0) {
+      highest = static_cast<std::int32_t>(n);
+      break;
+    }
+  kept = {version, NameMode, minLevels, MaxLevel, highest};
+  return highest;
 }
 
 void StorageLocal::CountUnLockModeNext() { raise(kCountMoveMode, 1); }

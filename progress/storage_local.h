@@ -2,8 +2,10 @@
 // player's lasting state under fixed keys, and which carries the current choices (mode, difficulty,
 // puzzle range, puzzle) and the move counter from screen to screen.
 //
-// It caches nothing: every operation reads or writes Engine::current()->store() at once, so a
-// value written on one screen is seen at once by every other. Reach it through Instance() on every
+// It caches nothing that could go stale: every operation reads or writes Engine::current()->store()
+// at once, so a value written on one screen is seen at once by every other. (The highest unlocked
+// puzzle, asked every frame, is kept beside the store's version and its inputs, and worked out
+// again when any of them changed.) Reach it through Instance() on every
 // use and keep no reference. Main thread only; the read-modify-write operations assume one caller.
 #pragma once
 
@@ -111,6 +113,16 @@ private:
   static void raise(std::string_view key, std::int32_t amount);
 
   std::int32_t moves_ = 0;
+
+  // The last answer of GetLevelUnLockHighestInMode and what it was worked out from.
+  struct HighestUnlocked {
+    std::uint64_t storeVersion = 0;  // 0: nothing kept
+    std::string nameMode;
+    std::int32_t minLevels = 0;
+    std::int32_t maxLevel = 0;
+    std::int32_t highest = 0;
+  };
+  mutable HighestUnlocked highestUnlocked_;
 };
 
 }  // namespace Assets::Scripts::Singleton

@@ -33,6 +33,11 @@ public:
   // One line for the player while progress is not being saved (memory only, read only, or writes
   // that keep failing); empty while all is well.
   virtual std::string problem() const { return {}; }
+  // A number that changes with every write that changes a value, and is never shared by two
+  // stores holding different values: an answer worked out from the values and kept beside the
+  // version it was made at is exact while the version stays. 0 when the store does not count its
+  // writes, so that nothing may be kept.
+  virtual std::uint64_t version() const { return 0; }
 };
 
 // A batch held for a scope: every write made while it lives is committed in one transaction when it

@@ -26,6 +26,7 @@ public:
   }
   void setString(std::string_view key, std::string_view value) override { values_.setString(key, value); }
   bool hasKey(std::string_view key) const override { return values_.contains(key); }
+  std::uint64_t version() const override { return values_.version(); }
   // Nothing to save: the values end with the process.
   void save() override {}
   std::string problem() const override { return problem_; }

@@ -65,6 +65,7 @@ public:
     if (values_.setString(key, value)) keep(key, std::string(value));
   }
   bool hasKey(std::string_view key) const override { return values_.contains(key); }
+  std::uint64_t version() const override { return values_.version(); }
   // Commits what is kept in memory, then checkpoints the WAL into the database file, syncing both.
   void save() override;
   void beginBatch() override { ++batchDepth_; }

@@ -1,10 +1,16 @@
 // The in-memory table behind the key-value stores.
 #include "engine/store/value_table.h"
 
+#include <atomic>
 #include <limits>
 #include <stdexcept>
 
 namespace engine {
+
+std::uint64_t ValueTable::nextVersion() {
+  static std::atomic<std::uint64_t> count{0};
+  return count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 bool ValueTable::setString(std::string_view key, std::string_view value) {
   const auto [entry, added] = findOrAdd(key);
@@ -16,6 +22,7 @@ bool ValueTable::setString(std::string_view key, std::string_view value) {
     texts_[entry->textIndex].assign(value);
   }
   entry->isText = true;
+  version_ = nextVersion();
   return true;
 }
 

@@ -22,6 +22,11 @@ class ValueTable {
 public:
   ValueTable() : cells_(kInitialCells, 0) {}
 
+  // A number that takes a new value, never seen before in this process in any table, each time a
+  // value here changes; a copy shares it until either changes. A result worked out from the
+  // table's values stays exact for as long as the table's version is the one it was made at.
+  std::uint64_t version() const { return version_; }
+
   // The integer under `key`; `fallback` when the key is absent or holds a text.
   std::int32_t getInt(std::string_view key, std::int32_t fallback) const {
     const Entry* entry = find(key);
@@ -41,6 +46,7 @@ public:
     if (!added && !entry->isText && entry->number == value) return false;
     entry->isText = false;
     entry->number = value;
+    version_ = nextVersion();
     return true;
   }
   bool setString(std::string_view key, std::string_view value);
@@ -122,11 +128,14 @@ private:
   // The entry of `key`, and whether this call added it (holding integer 0).
   std::pair<Entry*, bool> findOrAdd(std::string_view key);
   void grow();
+  // The next number of a process-wide count, shared by every thread.
+  static std::uint64_t nextVersion();
 
   std::vector<std::uint32_t> cells_;  // a power of two in size
   std::vector<Entry> entries_;        // in the order added
   std::string keys_;                  // every key's bytes, back to back, in the order added
   std::vector<std::string> texts_;    // the texts, by Entry::textIndex
+  std::uint64_t version_ = nextVersion();
 };
 
 }  // namespace engine

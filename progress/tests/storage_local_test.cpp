@@ -229,6 +229,45 @@ TEST_F(StorageLocalTest, NothingIsCached) {
   EXPECT_EQ(s.GetGold(), 3);
 }
 
+// The highest unlocked puzzle is asked every frame and kept between calls: it must follow every
+// change of what it is worked out from, writes made behind the progress store's back included.
+TEST_F(StorageLocalTest, HighestUnlockedPuzzleFollowsEveryChangeOfItsInputs) {
+  StorageLocal& s = store();
+  auto owned = std::make_unique<engine::MemoryKeyValueStore>();
+  engine::KeyValueStore* kept = owned.get();
+  engine.setStore(std::move(owned));
+  s.NameMode = "Expert";
+  s.MaxLevel = 20;
+  const auto highest = [&] { return s.GetLevelUnLockHighestInMode("", 1, 0); };
+  EXPECT_EQ(highest(), 0);
+  s.setLockLevelinMode("Expert", 7, 1);
+  EXPECT_EQ(highest(), 7);
+  EXPECT_EQ(highest(), 7);
+  kept->setInt("Expert12isunlock", 1);
+  EXPECT_EQ(highest(), 12) << "a write behind its back";
+  kept->setInt("Expert12isunlock", 0);
+  EXPECT_EQ(highest(), 7) << "a lock set again";
+  kept->setString("Expert7isunlock", "1");
+  EXPECT_EQ(highest(), 0) << "a text where the flag was";
+  kept->setInt("Expert7isunlock", 1);
+  kept->setInt("Expert19isunlock", 1);
+  kept->setInt("Master3isunlock", 1);
+  EXPECT_EQ(highest(), 19);
+  s.MaxLevel = 10;
+  EXPECT_EQ(highest(), 7) << "a lower last puzzle";
+  EXPECT_EQ(s.GetLevelUnLockHighestInMode("", 8, 0), 0) << "a higher first puzzle";
+  s.NameMode = "Master";
+  EXPECT_EQ(highest(), 3) << "another difficulty";
+
+  // A store put in its place, holding other values, is read from the next call on.
+  auto fresh = std::make_unique<engine::MemoryKeyValueStore>();
+  fresh->setInt("Master5isunlock", 1);
+  engine.setStore(std::move(fresh));
+  EXPECT_EQ(highest(), 5);
+  engine.setStore(std::make_unique<engine::MemoryKeyValueStore>());
+  EXPECT_EQ(highest(), 0);
+}
+
 TEST_F(StorageLocalTest, InMemoryChoicesStartAtTheirInitialValues) {
   const StorageLocal& s = store();
   EXPECT_TRUE(s.isChalengerMode);

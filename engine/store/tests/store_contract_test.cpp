@@ -95,4 +95,45 @@ TYPED_TEST(StoreContract, ValuesReadBackExactlyAndSurviveAReopen) {
   EXPECT_EQ(store->getString("nul"), std::string("a\0b", 3));
 }
 
+// A version, where a store keeps one, moves on each write that changes a value (inside a batch
+// too, since reads see such writes at once), stays on writes that change nothing, and is not that of
+// another store holding other values, even one opened on the same file.
+TYPED_TEST(StoreContract, VersionMovesWithEveryChangeAndOnlyThen) {
+  auto store = this->maker.open();
+  if (store->version() == 0) {
+    store->setInt("Gold", 1);
+    EXPECT_EQ(store->version(), 0u) << "a store that does not count its writes says so every time";
+    return;
+  }
+  std::uint64_t last = store->version();
+  const auto moved = [&] {
+    const std::uint64_t now = store->version();
+    const bool changed = now != last;
+    last = now;
+    return changed;
+  };
+  store->setInt("Gold", 5);
+  EXPECT_TRUE(moved()) << "a new key";
+  store->setInt("Gold", 5);
+  EXPECT_FALSE(moved()) << "the same integer again";
+  store->setInt("Gold", 6);
+  EXPECT_TRUE(moved()) << "another integer";
+  store->setString("Gold", "6");
+  EXPECT_TRUE(moved()) << "a text in place of an integer";
+  store->setString("Gold", "6");
+  EXPECT_FALSE(moved()) << "the same text again";
+  {
+    engine::StoreBatch batch(*store);
+    store->setInt("SOUND", 1);
+    EXPECT_TRUE(moved()) << "a write inside a batch";
+  }
+  store->save();
+  EXPECT_FALSE(moved()) << "a save changes no value";
+
+  auto other = this->maker.open();
+  EXPECT_NE(other->version(), store->version());
+  other->setInt("HELP", 1);
+  EXPECT_NE(other->version(), store->version());
+}
+
 }  // namespace
