@@ -77,6 +77,7 @@ ColliderBody& ColliderBodies::add(Collider& collider) {
 
 void ColliderBodies::remove(ColliderBody& record) {
   touchIfEnabled(record);
+  contactsMayDiffer_ = true;
   std::erase(changed_, &record);
   if (record.marked) std::erase(marked_, &record);
   world_.DestroyBody(record.body);
@@ -110,7 +111,10 @@ void ColliderBodies::refresh(ColliderBody& record) {
   // over the box as it was and as it is are due again.
   touchIfEnabled(record);
   if (!takesPart(*record.object)) {
-    if (body.IsEnabled()) body.SetEnabled(false);
+    if (body.IsEnabled()) {
+      body.SetEnabled(false);  // its contacts go at once
+      contactsMayDiffer_ = true;
+    }
     return;
   }
   const Collider& c = *record.collider;
@@ -145,15 +149,21 @@ void ColliderBodies::refresh(ColliderBody& record) {
 }
 
 void ColliderBodies::changed(ColliderBody& record) {
+  contactsMayDiffer_ = true;
   if (record.body->IsAwake()) return;
   record.body->SetAwake(true);
   changed_.push_back(&record);
 }
 
-void ColliderBodies::step() {
+bool ColliderBodies::step() {
+  // With every body asleep and no pair new, Box2D's step would only walk its contacts to find
+  // that none may change.
+  if (!contactsMayDiffer_) return false;
+  contactsMayDiffer_ = false;
   world_.Step(0.0f, 1, 1);
   for (ColliderBody* record : changed_) record->body->SetAwake(false);
   changed_.clear();
+  return true;
 }
 
 }  // namespace engine

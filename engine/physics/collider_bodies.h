@@ -54,8 +54,10 @@ public:
   // already. Never call it while Box2D is locked.
   void sync();
   // Steps the world: Box2D finds the pairs that the syncs made new and updates the contacts of the
-  // bodies changed since the last step; then those bodies rest again.
-  void step();
+  // bodies changed since the last step; then those bodies rest again. Returns false, and leaves
+  // Box2D alone, when no body was changed, enabled, disabled or removed since the last step: every
+  // contact then stands as it stood.
+  bool step();
 
   b2World& world() { return world_; }
   // Refits made so far by sync.
@@ -81,6 +83,7 @@ private:
   std::uint64_t refits_ = 0;
   RegionStamps regions_;
   std::vector<ColliderBody*> changed_;  // awake: changed since the last step
+  bool contactsMayDiffer_ = false;      // a body changed, or left the contacts, since the last step
 };
 
 }  // namespace engine

@@ -22,7 +22,12 @@ void ContactTracker::collect(b2World& world) {
   std::sort(current_.begin(), current_.end());
 }
 
-void ContactTracker::update(b2World& world) {
+void ContactTracker::update(b2World& world, bool stepped) {
+  if (!stepped) {
+    stays_.assign(open_.begin(), open_.end());
+    deliverAll(Engine::ContactPhase::Stay, stays_);
+    return;
+  }
   collect(world);
   begins_.clear();
   stays_.clear();

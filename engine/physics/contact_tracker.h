@@ -19,7 +19,8 @@ public:
 
   // After a world step: takes the pairs that touch now from Box2D, then delivers every begin, every
   // continue and every end. The world must not be stepped again before this returns.
-  void update(b2World& world);
+  // `stepped` false: the world was not stepped, as no body changed; every open pair continues.
+  void update(b2World& world, bool stepped = true);
   // A collider is going: its open pairs end now, delivered to the other objects when `deliver`.
   void removed(const ColliderBody& record, bool deliver);
 

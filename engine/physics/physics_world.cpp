@@ -64,8 +64,8 @@ std::uint64_t PhysicsWorld::refits() const { return impl_->bodies.refits(); }
 
 void PhysicsWorld::step(float) {
   impl_->bodies.sync();
-  impl_->bodies.step();
-  impl_->contacts.update(impl_->bodies.world());
+  const bool stepped = impl_->bodies.step();
+  impl_->contacts.update(impl_->bodies.world(), stepped);
 }
 
 void PhysicsWorld::add(Collider& collider) {
