@@ -30,10 +30,20 @@ void ObjectIndex::tagChanged(GameObject& object, std::string_view before) {
   insert(it != tags_.end() ? it->second : tags_[object.tag()], object);
 }
 
+void* ObjectIndex::castFor(TypeList& list, Component& component, const std::type_info& cls) {
+  char* const at = reinterpret_cast<char*>(&component);
+  for (const auto& [known, offset] : list.byClass)
+    if (known == &cls) return offset == kNotOfType ? nullptr : at + offset;
+  void* cast = list.caster(component);
+  list.byClass.emplace_back(&cls, cast ? static_cast<char*>(cast) - at : kNotOfType);
+  return cast;
+}
+
 void ObjectIndex::componentAdded(Component& component) {
   GameObject& object = component.gameObject();
+  const std::type_info& cls = typeid(component);
   for (auto& [type, list] : types_) {
-    void* cast = list.caster(component);
+    void* cast = castFor(list, component, cls);
     if (!cast) continue;
     // After every entry of an object made no later: a component added last comes last on its
     // object.
@@ -47,8 +57,10 @@ void ObjectIndex::componentAdded(Component& component) {
 }
 
 void ObjectIndex::addFrom(TypeList& list, GameObject& object) {
-  for (const auto& c : object.components())
-    if (void* cast = list.caster(*c)) list.members.push_back(Typed{c.get(), cast});
+  for (const auto& c : object.components()) {
+    Component& component = *c;
+    if (void* cast = castFor(list, component, typeid(component))) list.members.push_back(Typed{&component, cast});
+  }
 }
 
 void ObjectIndex::dropDoomed() {

@@ -4,10 +4,14 @@
 // by creation, then components in the order added); the queries skip the doomed and the hidden.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +54,14 @@ private:
   struct TypeList {
     Caster caster = nullptr;
     std::vector<Typed> members;
+    // The caster's answer by class of component, as the distance from the component to its cast
+    // (kNotOfType: no cast): one class lays out all its objects alike, so a class asked about once
+    // needs no cast again.
+    std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> byClass;
   };
+  static constexpr std::ptrdiff_t kNotOfType = std::numeric_limits<std::ptrdiff_t>::min();
+  // The component as the list's type, or nullptr.
+  static void* castFor(TypeList& list, Component& component, const std::type_info& cls);
   struct TagHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -151,6 +151,40 @@ TEST(Objects, TagAndTypeListsFollowNewComponentsRetaggingAndFreedObjects) {
   EXPECT_EQ(e.findObjectsWithTag("Crate"), (std::vector<GameObject*>{&c, &d}));
 }
 
+TEST(Objects, TypeQueriesGiveEachComponentAsTheTypeAskedForWhenTheCastMovesThePointer) {
+  // A class seen once is not cast again: each later component of it must still come out at its
+  // own address as the type asked for, and a class that is not of that type must stay out.
+  struct Scored {
+    virtual ~Scored() = default;
+    int score = 0;
+  };
+  struct Trophy : engine::Component, Scored {};
+  struct Medal : Trophy {};
+  struct Plain : engine::Component {};
+  Engine e;
+  const auto scores = [&] {
+    std::vector<int> v;
+    for (const Scored* s : e.findObjectsOfType<Scored>()) v.push_back(s->score);
+    return v;
+  };
+  GameObject& a = e.createObject("a");
+  a.addComponent<Trophy>().score = 1;
+  a.addComponent<Plain>();
+  EXPECT_EQ(scores(), (std::vector<int>{1}));  // the list is built here, from what exists
+  for (int i = 2; i <= 4; ++i) {
+    GameObject& o = e.createObject("o" + std::to_string(i));
+    o.addComponent<Plain>();
+    if (i % 2) o.addComponent<Medal>().score = i;
+    else o.addComponent<Trophy>().score = i;
+  }
+  EXPECT_EQ(scores(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(e.findObjectsOfType<Plain>().size(), 4u);
+  EXPECT_EQ(e.findObjectsOfType<Medal>().size(), 1u);
+  Scored* first = e.findObjectOfType<Scored>();
+  EXPECT_EQ(first, static_cast<Scored*>(a.getComponent<Trophy>()));
+  EXPECT_NE(static_cast<void*>(first), static_cast<void*>(a.getComponent<Trophy>()));
+}
+
 TEST(Objects, QueriesSkipHiddenAndDoomedObjects) {
   Engine e;
   GameObject& a = e.createObject("a");
