@@ -92,12 +92,13 @@ template <int W>
                                           const StateTable<W>& table, Next<W>* next) {
   search::forEachTap<W>(key, s, [&](const search::Successor& t, const StateKey<W>& successor) {
     Next<W>& n = next[t.pusher.rank];
+    n.blocked = t.blocked;
+    if (t.blocked) return;
     n.key = successor;
     n.hash = n.key.hash();
     n.blocks = search::blocksAfter(s.blocks, t);
     n.parent = parent;
     n.cell = t.pusher.cell;
-    n.blocked = t.blocked;
     table.prefetch(n.hash);
   });
 }

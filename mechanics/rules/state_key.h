@@ -179,12 +179,14 @@ public:
   }
 
   // The key after `pusher` takes the arm length `armLength` and the piece at `from` slides to
-  // `to` (from == to: nothing slid). Two-word keys are edited in place, wider ones packed anew.
+  // `to` (from == to: nothing slid) along a row when `kAlongRow`, else maybe along a column. Two-word
+  // keys are edited in place, wider ones packed anew.
+  template <bool kAlongRow = false>
   [[gnu::always_inline]] static StateKey<W> successor(const StateKey<W>& key, std::uint64_t pieces,
                                                       PusherSlot pusher, int armLength, int from, int to) {
     const int code = ((pusher.code - 1) & ~7) + 1 + armLength;
     if constexpr (W == 2) {
-      return edited(key, pieces, pusher.field, static_cast<unsigned>(code ^ pusher.code), from, to);
+      return edited<kAlongRow>(key, pieces, pusher.field, static_cast<unsigned>(code ^ pusher.code), from, to);
     } else {
       std::array<std::uint8_t, kCellCount> codes = codesOf(key);
       codes[pusher.cell] = static_cast<std::uint8_t>(code);
@@ -232,13 +234,20 @@ private:
     return key;
   }
 
-  // The pusher's code (at bit `at`) changes by `change`; a slid piece's code leaves its rank in
-  // the cell order and enters at the rank of its landing cell.
+  // The pusher's code (at bit `at`, 48 or more) changes by `change`; a slid piece's code leaves its
+  // rank in the cell order and enters at the rank of its landing cell. Along a row its rank stays
+  // (the cells it crossed were empty), so only its cell changes. The code's change is made on
+  // the two words apart: as one 128-bit shift it goes through memory.
+  template <bool kAlongRow>
   [[gnu::always_inline]] static StateKey<2> edited(const StateKey<2>& key, std::uint64_t pieces, int at,
                                                    unsigned change, int from, int to) {
-    Bits k = (Bits{key.words[1]} << 64) | key.words[0];
-    k ^= Bits{change} << at;
-    if (from != to) [[unlikely]] {
+    const std::uint64_t c = change;
+    std::uint64_t low = key.words[0] ^ (at < 64 ? c << (at & 63) : 0);
+    std::uint64_t high = key.words[1] ^ (at < 64 ? c >> ((64 - at) & 63) : c << ((at - 64) & 63));
+    if constexpr (kAlongRow) {
+      low ^= bitOf(from) ^ bitOf(to);
+    } else if (from != to) [[unlikely]] {
+      Bits k = (Bits{high} << 64) | low;
       const int out = kCellCount + 6 * bitCount(pieces & (bitOf(from) - 1));
       const Bits moved = (k >> out) & 63;
       k = (k & ((Bits{1} << out) - 1)) | ((k >> (out + 6)) << out);
@@ -246,9 +255,10 @@ private:
       const int in = kCellCount + 6 * bitCount(rest & (bitOf(to) - 1));
       const Bits below = (Bits{1} << in) - 1;
       k = (k & below) | (moved << in) | ((k & ~below) << 6);
-      k ^= Bits{bitOf(from) | bitOf(to)};
+      low = static_cast<std::uint64_t>(k) ^ bitOf(from) ^ bitOf(to);
+      high = static_cast<std::uint64_t>(k >> 64);
     }
-    return StateKey<2>{{static_cast<std::uint64_t>(k), static_cast<std::uint64_t>(k >> 64)}};
+    return StateKey<2>{{low, high}};
   }
 
   // The piece code of every piece cell of `key`.

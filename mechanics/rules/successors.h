@@ -27,7 +27,7 @@ template <int W, int F, class Emit>
     const PusherSlot p = s.lists[F][j];
     const MaskTap tap = tapIdle<F>(s.occupied, s.loose, p.cell);
     emit(Successor{p, tap.blocked, true, tap.shovedFrom, tap.shovedTo},
-         KeyCodec<W>::successor(key, s.pieces, p, tap.armLength, tap.shovedFrom, tap.shovedTo));
+         KeyCodec<W>::template successor<(F < 2)>(key, s.pieces, p, tap.armLength, tap.shovedFrom, tap.shovedTo));
   }
 }
 
@@ -41,7 +41,7 @@ template <int W, class Emit>
   forEachIdleTap<W, 3>(key, s, emit);
   for (int j = 0; j < s.counts[Decoded::kArmOut]; ++j) {
     const PusherSlot p = s.lists[Decoded::kArmOut][j];
-    emit(Successor{p, false, false, p.cell, p.cell}, KeyCodec<W>::successor(key, s.pieces, p, 0, p.cell, p.cell));
+    emit(Successor{p, false, false, p.cell, p.cell}, KeyCodec<W>::template successor<true>(key, s.pieces, p, 0, p.cell, p.cell));
   }
 }
 
