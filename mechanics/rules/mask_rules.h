@@ -46,24 +46,6 @@ inline constexpr RayTables kRays = [] {
   return t;
 }();
 
-// `a` when `c`, else `b`, without a branch.
-inline int pick(bool c, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(c)); }
-
-// The cell of `hits` nearest to the start of a ray towards facing `f` (Right and Up run to higher
-// indices, Left and Down to lower ones); when `hits` is empty a cell of no meaning.
-[[gnu::always_inline]] inline int nearest(std::uint64_t hits, int f) {
-  const int low = __builtin_ctzll(hits | bitOf(63));
-  const int high = 63 - __builtin_clzll(hits | 1);
-  return (f == 1 || f == 2) ? low : high;
-}
-
-// Where a walk from `from` towards `f` stops: the last empty cell before the first occupied one,
-// or `from` itself when the very next cell is occupied or off the board.
-[[gnu::always_inline]] inline int lastFree(std::uint64_t occupied, int from, int f) {
-  const std::uint64_t hits = kRays.ray[f][from] & occupied;
-  return pick(hits != 0, nearest(hits, f) - kDelta[f], kRays.end[f][from]);
-}
-
 // The cells an arm of `length` covers from the pusher at `p` facing `f`.
 inline std::uint64_t armCells(int p, int f, int length) {
   return kRays.ray[f][p] & ~kRays.ray[f][p + length * kDelta[f]];
@@ -77,22 +59,57 @@ struct MaskTap {
   int shovedTo;
 };
 
+// The rays again for the tap, moved up by kTapOffset[f] cells (6 for Left and Down, which run to
+// lower indices), with a stop beyond each ray's end: the cell next to it on from the border, which
+// the move keeps at index 0 or above. A bit scan of a ray's hits with the stop is then never empty,
+// and gives the cell before the border when nothing is hit.
+inline constexpr std::array<int, 4> kTapOffset{6, 0, 0, 6};
+
+struct TapTables {
+  std::array<std::array<std::uint64_t, 64>, 4> ray;   // as RayTables::ray, moved
+  std::array<std::array<std::uint64_t, 64>, 4> stop;  // the stop beyond the ray's end, moved
+  std::array<std::array<std::uint64_t, 64>, 4> next;  // as RayTables::next, moved
+};
+
+inline constexpr TapTables kTapRays = [] {
+  TapTables t{};
+  for (int f = 0; f < 4; ++f) {
+    const int o = kTapOffset[f];
+    t.stop[f].fill(bitOf(0));  // cells past the board (a stop met) get a stop of no meaning
+    for (int i = 0; i < kCellCount; ++i) {
+      t.ray[f][i + o] = kRays.ray[f][i] << o;
+      t.next[f][i + o] = kRays.next[f][i] << o;
+      t.stop[f][i + o] = bitOf(kRays.end[f][i] + kDelta[f] + o);
+    }
+  }
+  return t;
+}();
+
 // The tap on the idle pusher at `p` facing `F`. `occupied` holds every cell that is not empty
 // (walls, pieces and arm cells); `loose` the pieces an arm can carry (blocks and idle pushers).
-// (A tap on a pusher whose arm is out only brings the arm back in.)
+// (A tap on a pusher whose arm is out only brings the arm back in.) Every case is computed and
+// the outcome selected, as the cases follow each other too unpredictably for branches.
 template <int F>
 [[gnu::always_inline]] inline MaskTap tapIdle(std::uint64_t occupied, std::uint64_t loose, int p) {
   constexpr int d = kDelta[F];
-  const std::uint64_t hits = kRays.ray[F][p] & occupied;
-  const int met = nearest(hits, F);
-  // The arm crosses the empty cells up to what it meets. A loose piece met with an empty cell
-  // beyond it rides on the tip to the last empty cell of its slide, the tip just behind it.
-  const int stop = pick(hits != 0, met - d, kRays.end[F][p]);
-  const bool rides = ((hits & loose & bitOf(met)) != 0) & ((kRays.next[F][met] & ~occupied) != 0);
-  const int landing = lastFree(occupied, met, F);
-  const int tip = pick(rides, landing - d, stop);
-  const int span = d > 0 ? tip - p : p - tip;
-  return MaskTap{tip == p, F < 2 ? span : span / kWidth, pick(rides, met, p), pick(rides, landing, p)};
+  constexpr int o = kTapOffset[F];
+  const std::uint64_t occ = occupied << o;
+  const auto nearest = [](std::uint64_t hits) {  // never empty: each carries its stop
+    return d > 0 ? __builtin_ctzll(hits) : 63 - __builtin_clzll(hits);
+  };
+  const int at = p + o;
+  const std::uint64_t hits = kTapRays.ray[F][at] & occ;
+  // What the arm meets first (the stop when nothing); it stops in front of it, unless it is a
+  // loose piece with an empty cell beyond: that rides on the tip to the last empty cell of its
+  // slide, the tip just behind it.
+  const int met = nearest(hits | kTapRays.stop[F][at]);
+  const bool rides = ((hits & (loose << o) & bitOf(met)) != 0) & ((kTapRays.next[F][met] & ~occ) != 0);
+  const int landing = nearest((kTapRays.ray[F][met] & occ) | kTapRays.stop[F][met]) - d;
+  const int tip = rides ? landing - d : met - d;
+  const auto span = static_cast<unsigned>(d > 0 ? tip - at : at - tip);
+  // span / 6 for spans up to 47, as a multiply
+  const int armLength = static_cast<int>(F < 2 ? span : (span * 43) >> 8);
+  return MaskTap{tip == at, armLength, rides ? met - o : p, rides ? landing - o : p};
 }
 
 }  // namespace rules::search
