@@ -179,12 +179,13 @@ public:
   }
 
   // The key after `pusher` takes the arm length `armLength` and the piece at `from` slides to
-  // `to` (from == to: nothing slid) along a row when `kAlongRow`, else maybe along a column. Two-word
-  // keys are edited in place, wider ones packed anew.
-  template <bool kAlongRow = false>
+  // `to` (from == to: nothing slid) along a row when `kAlongRow`, else maybe along a column; `kIdle`
+  // says that the pusher's arm is in before. Two-word keys are edited in place, wider ones packed
+  // anew.
+  template <bool kAlongRow = false, bool kIdle = false>
   [[gnu::always_inline]] static StateKey<W> successor(const StateKey<W>& key, std::uint64_t pieces,
                                                       PusherSlot pusher, int armLength, int from, int to) {
-    const int code = ((pusher.code - 1) & ~7) + 1 + armLength;
+    const int code = kIdle ? pusher.code + armLength : ((pusher.code - 1) & ~7) + 1 + armLength;
     if constexpr (W == 2) {
       return edited<kAlongRow>(key, pieces, pusher.field, static_cast<unsigned>(code ^ pusher.code), from, to);
     } else {

@@ -18,7 +18,7 @@ class StateTable {
 public:
   static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
 
-  StateTable() { slots_.assign(kFirstSlots, kEmpty); shift_ = 64 - std::countr_zero(kFirstSlots); }
+  StateTable() { sized(kFirstSlots); }
 
   // Empties the table for a new search, which records parents and taps when `keepPaths`. A hash
   // set much larger than what the last search used is emptied slot by slot, from its keys.
@@ -26,10 +26,9 @@ public:
     keepPaths_ = keepPaths;
     if (keys_.size() * 8 < slots_.size()) {
       // Slots already freed may lie on a later key's probe run, so each is looked for by value.
-      const std::size_t mask = slots_.size() - 1;
       for (const StateKey<W>& key : keys_) {
         std::size_t at = key.hash() >> shift_;
-        while (!(slots_[at] == key)) at = (at + 1) & mask;
+        while (!(slots_[at] == key)) at = (at + 1) & mask_;
         slots_[at] = kEmpty;
       }
     } else {
@@ -45,15 +44,15 @@ public:
     if (slots_.size() * sizeof(StateKey<W>) <= kKeptBytes) return;
     std::vector<StateKey<W>>().swap(keys_);
     std::vector<std::uint32_t>().swap(parents_);
-    std::vector<std::uint8_t>().swap(tapCells_);
-    std::vector<StateKey<W>>(kFirstSlots, kEmpty).swap(slots_);
-    shift_ = 64 - std::countr_zero(kFirstSlots);
+    std::vector<CellByte>().swap(tapCells_);
+    std::vector<StateKey<W>>().swap(slots_);
+    sized(kFirstSlots);
   }
 
   std::size_t size() const { return keys_.size(); }
   const StateKey<W>& key(std::size_t i) const { return keys_[i]; }
   std::uint32_t parent(std::size_t i) const { return parents_[i]; }
-  int tapCell(std::size_t i) const { return tapCells_[i]; }
+  int tapCell(std::size_t i) const { return static_cast<int>(tapCells_[i]); }
 
   // Starts loading the slot of a key about to be inserted.
   void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
@@ -68,7 +67,7 @@ public:
     if (keepPaths_) {
       try {
         parents_.push_back(parent);
-        tapCells_.push_back(static_cast<std::uint8_t>(tapCell));
+        tapCells_.push_back(static_cast<CellByte>(tapCell));
       } catch (...) {
         keys_.pop_back();
         parents_.resize(keys_.size());
@@ -76,11 +75,15 @@ public:
       }
     }
     slot = key;
-    if (keys_.size() * 2 > slots_.size()) grow();
+    if (keys_.size() > full_) grow();
     return true;
   }
 
 private:
+  // A cell index in a byte that is not a character type, whose stores the compiler would take
+  // to change any other value in memory.
+  enum class CellByte : std::uint8_t {};
+
   static constexpr std::size_t kFirstSlots = std::size_t{1} << 16;
   static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
@@ -93,24 +96,32 @@ private:
 
   // The slot holding `key`, or the free slot where it belongs.
   std::size_t find(const StateKey<W>& key, std::uint64_t hash) const {
-    const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash >> shift_;
-    while (!(slots_[at] == key) && !(slots_[at] == kEmpty)) at = (at + 1) & mask;
+    while (!(slots_[at] == key) && !(slots_[at] == kEmpty)) at = (at + 1) & mask_;
     return at;
   }
 
+  // Empties the hash set into `count` slots, a power of two.
+  void sized(std::size_t count) {
+    slots_.assign(count, kEmpty);
+    shift_ = 64 - std::countr_zero(count);
+    mask_ = count - 1;
+    full_ = count / 2;
+  }
+
   [[gnu::noinline]] void grow() {
-    slots_.assign(slots_.size() * 2, kEmpty);
-    shift_ = 64 - std::countr_zero(slots_.size());
+    sized(slots_.size() * 2);
     for (const StateKey<W>& key : keys_) slots_[find(key, key.hash())] = key;
   }
 
   bool keepPaths_ = false;
   std::vector<StateKey<W>> keys_;  // in the order met
   std::vector<std::uint32_t> parents_;
-  std::vector<std::uint8_t> tapCells_;
+  std::vector<CellByte> tapCells_;
   std::vector<StateKey<W>> slots_;  // the hash set; kEmpty where free
   int shift_ = 0;
+  std::size_t mask_ = 0;  // slots_.size() - 1
+  std::size_t full_ = 0;  // the most keys the hash set holds before it grows
 };
 
 }  // namespace rules::search

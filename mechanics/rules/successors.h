@@ -27,7 +27,7 @@ template <int W, int F, class Emit>
     const PusherSlot p = s.lists[F][j];
     const MaskTap tap = tapIdle<F>(s.occupied, s.loose, p.cell);
     emit(Successor{p, tap.blocked, true, tap.shovedFrom, tap.shovedTo},
-         KeyCodec<W>::template successor<(F < 2)>(key, s.pieces, p, tap.armLength, tap.shovedFrom, tap.shovedTo));
+         KeyCodec<W>::template successor<(F < 2), true>(key, s.pieces, p, tap.armLength, tap.shovedFrom, tap.shovedTo));
   }
 }
 
