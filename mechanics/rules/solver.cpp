@@ -74,31 +74,42 @@ private:
 // States expanded together (see run).
 constexpr std::size_t kBatch = 8;
 
-// A successor of a state being expanded.
+// A successor of a state being expanded, in 32 bytes: the blocks after the tap, with the cell
+// tapped, whether the tap was blocked and the state expanded (its place in the batch) above them.
 template <int W>
 struct Next {
   StateKey<W> key;
   std::uint64_t hash;
-  std::uint64_t blocks;
-  std::uint32_t parent;  // the state expanded
-  int cell;              // the pusher tapped
-  bool blocked;          // the tap changes nothing: no successor
+  std::uint64_t packed;
+
+  static constexpr std::uint64_t kBlocks = search::kCellMask;
+  static constexpr int kCellShift = 48;
+  static constexpr std::uint64_t kBlocked = std::uint64_t{1} << 54;
+  static constexpr int kParentShift = 56;
+
+  std::uint64_t blocks() const { return packed & kBlocks; }
+  int cell() const { return static_cast<int>((packed >> kCellShift) & 63); }
+  bool blocked() const { return (packed & kBlocked) != 0; }
+  std::uint32_t parent(std::size_t batchStart) const {
+    return static_cast<std::uint32_t>(batchStart + (packed >> kParentShift));
+  }
 };
 
 // Writes the state's successors, one per pusher in cell order, to next[0 .. pusherCount), and
-// starts loading their slots of the hash set.
+// starts loading their slots of the hash set. `place` is the state's place in its batch.
 template <int W>
-[[gnu::always_inline]] inline void expand(const StateKey<W>& key, const Decoded& s, std::uint32_t parent,
+[[gnu::always_inline]] inline void expand(const StateKey<W>& key, const Decoded& s, std::uint64_t place,
                                           const StateTable<W>& table, Next<W>* next) {
   search::forEachTap<W>(key, s, [&](const search::Successor& t, const StateKey<W>& successor) {
     Next<W>& n = next[t.pusher.rank];
-    n.blocked = t.blocked;
-    if (t.blocked) return;
+    if (t.blocked) {
+      n.packed = Next<W>::kBlocked;
+      return;
+    }
     n.key = successor;
     n.hash = n.key.hash();
-    n.blocks = search::blocksAfter(s.blocks, t);
-    n.parent = parent;
-    n.cell = t.pusher.cell;
+    n.packed = search::blocksAfter(s.blocks, t) | std::uint64_t{t.pusher.cell} << Next<W>::kCellShift |
+               place << Next<W>::kParentShift;
     table.prefetch(n.hash);
   });
 }
@@ -159,35 +170,36 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
         return out;
       }
     }
+    const std::size_t batchStart = head;
     const std::size_t batchEnd = std::min(head + kBatch, layerEnd);
     int count = 0;
     for (; head < batchEnd; ++head) {
       const StateKey<W> key = table.key(head);
       const Decoded s = codec.decode(key);
       if (visit) visit(codec.board(key), depth);
-      expand(key, s, static_cast<std::uint32_t>(head), table, &next[count]);
+      expand(key, s, head - batchStart, table, &next[count]);
       count += s.pusherCount;
     }
     for (int j = 0; j < count; ++j) {
       const Next<W>& n = next[j];
-      if (n.blocked) continue;
+      if (n.blocked()) continue;
       if (bounded) {
-        const int needed = bound.taps(n.blocks);
+        const int needed = bound.taps(n.blocks());
         if (depth + 1 + needed > limits.maxDepth) {
           cut = cut || needed < WinBound::kNever;  // past the bound, not beyond every win
           continue;
         }
       }
-      if (!table.insert(n.key, n.hash, n.parent, n.cell)) continue;
-      if (solving && isWon(targets, n.blocks)) {
+      if (!table.insert(n.key, n.hash, n.parent(batchStart), n.cell())) continue;
+      if (solving && isWon(targets, n.blocks())) {
         finishSolved(table.size() - 1);
-        out.solve.statesExpanded = n.parent;
+        out.solve.statesExpanded = n.parent(batchStart);
         out.solve.statesSeen = table.size();
         return out;
       }
       if (table.size() >= limits.maxStates) {
         out.solve.status = SolveStatus::LimitReached;
-        out.solve.statesExpanded = n.parent;
+        out.solve.statesExpanded = n.parent(batchStart);
         out.solve.statesSeen = table.size();
         out.explore = {table.size(), depth + 1, true};
         return out;
