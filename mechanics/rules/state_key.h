@@ -140,8 +140,7 @@ public:
       const std::uint32_t slot =
           fieldAndRank | static_cast<std::uint32_t>(code) << 8 | static_cast<std::uint32_t>(std::countr_zero(m));
       std::memcpy(&s.lists[list][s.counts[list]++], &slot, sizeof slot);
-      fieldAndRank += static_cast<std::uint32_t>(code != 0) << 24;
-      if constexpr (W == 2) fieldAndRank += 6u << 16;  // wider keys are packed anew, not edited
+      fieldAndRank += kStep[code];
     }
     s.pusherCount = static_cast<int>(fieldAndRank >> 24);
     std::uint64_t arms = 0;
@@ -207,6 +206,15 @@ private:
                                               : ((code - 1) & 7) != 0 ? Decoded::kArmOut
                                                                       : ((code - 1) >> 3) & 3);
     return lists;
+  }();
+
+  // What a piece of each code adds to the field and rank of the pieces after it: a pusher one
+  // rank, and in two-word keys (edited in place; wider ones are packed anew) every piece a field.
+  static constexpr std::array<std::uint32_t, 64> kStep = [] {
+    std::array<std::uint32_t, 64> steps{};
+    for (int code = 0; code < 64; ++code)
+      steps[code] = static_cast<std::uint32_t>(code != 0) << 24 | (W == 2 ? 6u << 16 : 0u);
+    return steps;
   }();
 
   static std::uint8_t pieceCode(CellCode c) {
