@@ -14,15 +14,30 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // The browser build has no fontconfig: its page packs DejaVu Sans in /fonts.
-std::string match(const char* pattern) {
+struct Fonts {
+  std::string match(const char* pattern) const;
+};
+
+std::string Fonts::match(const char* pattern) const {
   return std::string_view(pattern).find("bold") != std::string_view::npos ? "/fonts/DejaVuSans-Bold.ttf"
                                                                             : "/fonts/DejaVuSans.ttf";
 }
 #else
 
-std::string match(const char* pattern) {
+// Fontconfig's configuration and font list, loaded once for every lookup (most of a lookup's cost).
+struct Fonts {
+  Fonts() : config(FcInitLoadConfigAndFonts()) {}
+  ~Fonts() {
+    if (config) FcConfigDestroy(config);
+  }
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+  std::string match(const char* pattern) const;
+  FcConfig* config;
+};
+
+std::string Fonts::match(const char* pattern) const {
   std::string file;
-  FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return file;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (pat) {
@@ -37,7 +52,6 @@ std::string match(const char* pattern) {
     }
     FcPatternDestroy(pat);
   }
-  FcConfigDestroy(config);
   return file;
 }
 #endif
@@ -49,7 +63,8 @@ FontFiles findFonts(const std::string& path) {
   if (chosen.empty())
     if (const char* env = std::getenv("PUSHERS_FONT"); env && *env) chosen = env;
   if (!chosen.empty()) return {chosen, chosen};
-  FontFiles f{match("DejaVu Sans:style=Book"), match("DejaVu Sans:weight=bold")};
+  const Fonts fonts;
+  FontFiles f{fonts.match("DejaVu Sans:style=Book"), fonts.match("DejaVu Sans:weight=bold")};
   if (f.regular.empty() || !std::filesystem::exists(f.regular)) f.regular.clear();
   if (f.bold.empty() || !std::filesystem::exists(f.bold)) f.bold = f.regular;
   return f;

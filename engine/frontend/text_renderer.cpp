@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <limits>
 
 #include "engine/frontend/painter.h"
 #include "engine/log.h"
@@ -49,11 +51,30 @@ TextRenderer::~TextRenderer() {
   if (ttfStarted_) TTF_Quit();
 }
 
+const std::vector<char>& TextRenderer::fileBytes(const std::string& file) {
+  const auto [it, added] = files_.try_emplace(file);
+  if (added) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size > 0 && size < std::numeric_limits<int>::max()) {
+      it->second.resize(static_cast<std::size_t>(size));
+      in.seekg(0);
+      if (!in.read(it->second.data(), size)) it->second.clear();
+    }
+  }
+  return it->second;
+}
+
 TTF_Font* TextRenderer::font(int pointSize, bool bold) {
   const auto key = std::make_pair(pointSize, bold);
   if (const auto it = open_.find(key); it != open_.end()) return it->second;
   const std::string& file = bold ? fonts_.bold : fonts_.regular;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pointSize);
+  const std::vector<char>& bytes = fileBytes(file);
+  TTF_Font* f = nullptr;
+  if (!bytes.empty())
+    f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pointSize);
+  else
+    SDL_SetError("cannot read the file");
   if (!f) {
     if (!warned_) Log::warning("text: cannot open font " + file + ": " + TTF_GetError());
     warned_ = true;

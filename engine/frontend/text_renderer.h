@@ -3,13 +3,16 @@
 // A label's `fontSize` is its line height in canvas units. Rendered lines are kept as textures,
 // keyed by text, size, weight, wrap width and alignment, and dropped when unused for a few
 // seconds. A line that cannot fit its box even alone is shrunk to fit its width. Without a font
-// file it logs once and draws no text.
+// file it logs once and draws no text. Each font file is read into memory once, at its first use,
+// and every size is opened from those bytes: FreeType then reads glyphs from memory, not the file
+// (a new size cost about twice as much opened from the file, and a glyph load a seek and a read).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/frontend/font_lookup.h"
 #include "engine/math.h"
@@ -52,8 +55,11 @@ private:
   using Key = std::tuple<std::string, int, bool, int, int>;  // text, point size, bold, wrap, align
 
   TTF_Font* font(int pointSize, bool bold);
+  // The bytes of a font file, read at the first call; empty when it cannot be read.
+  const std::vector<char>& fileBytes(const std::string& file);
 
   FontFiles fonts_;
+  std::map<std::string, std::vector<char>> files_;  // outlives every font opened from it
   float heightPerPoint_ = 1.17f;  // line height of the font per point of size, measured at start
   std::map<std::pair<int, bool>, TTF_Font*> open_;
   std::map<Key, Entry> cache_;

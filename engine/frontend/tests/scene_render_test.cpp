@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include "engine/camera.h"
@@ -172,26 +173,57 @@ TEST_F(SceneRender, ImagesShowTheirFillTheirButtonsLookAndHiddenPanelsNothing) {
   EXPECT_RGB(canvas(100, 620), (Rgb{0, 0, 0}));
 }
 
-TEST_F(SceneRender, TextsAreDrawnInsideTheirBoxWhenEnabled) {
-  GameObject& root = e.createObject("Canvas");
-  root.addComponent<engine::Canvas>();
-  auto& label = ui("Label", root, {0, 0}, {800, 200}).addComponent<engine::Text>();
-  label.text = "Moves:12";
-  label.color = Color::white();
-  label.fontSize = 120;
-  const auto litPixels = [&] {
+// A big white label in the middle of the canvas, and how many pixels of its box are lit.
+class SceneRenderText : public SceneRender {
+protected:
+  SceneRenderText() {
+    GameObject& root = e.createObject("Canvas");
+    root.addComponent<engine::Canvas>();
+    label = &ui("Label", root, {0, 0}, {800, 200}).addComponent<engine::Text>();
+    label->text = "Moves:12";
+    label->color = Color::white();
+    label->fontSize = 120;
+  }
+  int litPixels() {
     int lit = 0;
     for (int y = 430; y < 530; y += 2)
       for (int x = 70; x < 470; x += 2)
         if (at(x, y).r > 128) ++lit;
     return lit;
-  };
+  }
+  engine::Text* label = nullptr;
+};
+
+TEST_F(SceneRenderText, TextsAreDrawnInsideTheirBoxWhenEnabled) {
   draw();
   ASSERT_FALSE(findFonts().regular.empty()) << "no font: scripts/setup installs fonts-dejavu-core";
   EXPECT_GT(litPixels(), 200);
-  label.enabled = false;
+  label->enabled = false;
   draw();
   EXPECT_EQ(litPixels(), 0);
+}
+
+// The font is read from its file once and opened from memory: a file that is missing, empty or
+// not a font leaves the texts undrawn, with one warning, and the rest of the frame drawn.
+TEST_F(SceneRenderText, AFontFileThatCannotBeReadDrawsNoTextAndWarnsOnce) {
+  const auto dir = std::filesystem::temp_directory_path() / ("pushers-font-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "empty.ttf").flush();
+  std::ofstream(dir / "garbage.ttf") << std::string(4096, 'x');
+  sprite("Red", {0, 4, 0}, {1, 0, 0, 1});
+  for (const char* name : {"missing.ttf", "empty.ttf", "garbage.ttf"}) {
+    SCOPED_TRACE(name);
+    const std::string file = (dir / name).string();
+    engine::LogCapture log;
+    renderer = std::make_unique<SceneRenderer>(renderer_, FontFiles{file, file}, pictures, looks);
+    renderer->barColor = Color::black();
+    draw();
+    draw();
+    EXPECT_EQ(litPixels(), 0);
+    EXPECT_RGB(at(270, 96), (Rgb{255, 0, 0}));
+    EXPECT_EQ(log.count("cannot open font"), 1);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneRender, AnUnchangedFrameIsNotSentAgain) {
