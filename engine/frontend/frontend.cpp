@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/frontend/font_lookup.h"
+#include "engine/frontend/request_watch.h"
 #include "engine/frontend/scene_renderer.h"
 #include "engine/frontend/screenshot.h"
 #include "engine/frontend/sdl_input.h"
@@ -67,6 +68,7 @@ Frontend::Frontend(Engine& engine, FrontendOptions options) : engine_(engine), o
   dispatch_ = UiDispatch::install(engine_, pictures_);
   // After the pointer's dispatch, which takes every input (keys too) while an overlay is up.
   keyboard_ = KeyboardControl::install(engine_);
+  if (!options_.captureDir.empty()) request_ = std::make_unique<RequestWatch>(options_.captureDir / kRequestFile);
 }
 
 Frontend::~Frontend() {
@@ -103,17 +105,13 @@ std::vector<std::filesystem::path> Frontend::capturesAsked() {
   input_->captureKey = false;
   if (frame == options_.dumpOnFrame && !options_.dumpDir.empty())
     bases.push_back(options_.dumpDir / ("frame-" + std::to_string(frame)));
-  if (!options_.captureDir.empty()) {
-    const std::filesystem::path request = options_.captureDir / kRequestFile;
-    std::error_code ec;
-    if (std::filesystem::exists(request, ec)) {
-      std::string base;
-      std::ifstream in(request);
-      in >> base;
-      if (!base.empty() && base.find('/') == std::string::npos) bases.push_back(options_.captureDir / base);
-      // An empty file may still be being written: it is read again at the next frame.
-      requestSeen_ = !base.empty();
-    }
+  if (request_ && request_->present()) {
+    std::string base;
+    std::ifstream in(request_->file());
+    in >> base;
+    if (!base.empty() && base.find('/') == std::string::npos) bases.push_back(options_.captureDir / base);
+    // An empty file may still be being written: it is read again at the next frame.
+    requestSeen_ = !base.empty();
   }
   return bases;
 }
@@ -154,7 +152,7 @@ bool Frontend::frame(const std::function<bool()>& stop) {
   }
   if (requestSeen_) {
     std::error_code ec;
-    std::filesystem::remove(options_.captureDir / kRequestFile, ec);
+    std::filesystem::remove(request_->file(), ec);
     requestSeen_ = false;
   }
   if (drawn.drawn) {

@@ -33,6 +33,7 @@ class KeyboardControl;
 
 namespace engine::frontend {
 
+class RequestWatch;
 class SceneRenderer;
 class SdlInput;
 class UiDispatch;
@@ -100,6 +101,7 @@ private:
   std::shared_ptr<UiDispatch> dispatch_;
   std::shared_ptr<KeyboardControl> keyboard_;
   SdlInput* input_ = nullptr;  // owned by the engine
+  std::unique_ptr<RequestWatch> request_;  // the request file in captureDir; null without one
   std::filesystem::path pending_;
   std::vector<std::filesystem::path> screenshots_;
   bool requestSeen_ = false;

@@ -28,6 +28,7 @@ pushers_library(pushers_frontend SOURCES
   frontend/text_renderer.cpp
   frontend/scene_renderer.cpp
   frontend/screenshot.cpp
+  frontend/request_watch.cpp
   frontend/window.cpp
   frontend/window_memory.cpp
   frontend/sdl_input.cpp
