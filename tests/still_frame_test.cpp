@@ -1,7 +1,8 @@
 // Frames in which nothing that draws changed are not recorded, and every change is still drawn:
 // the real screens in the game's looks, drawn on SDL's software renderer by two renderers at
 // once, one that skips what it can (recording, sending, areas that did not change, what lies below
-// an overlay) and one that draws every frame whole, straight to its output. After each change
+// an overlay, pictures made in earlier frames) and one that draws every frame whole, straight to
+// its output. After each change
 // their pictures must be the same at every frame, the change must be recorded, and the screen must
 // come back to frames that are not recorded at all.
 #include <SDL.h>
@@ -170,6 +171,20 @@ TEST_F(StillFrames, EveryKindOfChangeOnThePuzzleScreenIsDrawn) {
     const int recorded = settle(c.name);
     EXPECT_GE(recorded + 1, c.atLeastRecorded) << c.name << ": drawn in too few frames";
   }
+}
+
+// The pictures a frame copies are made again when they went (a budget of nothing lets every one
+// go at each frame): the skipping renderer's frames still equal the frames drawn whole.
+TEST_F(StillFrames, ShapesMadeAgainAfterTheirTexturesWentLookTheSame) {
+  kept->scene->shapeBudget = 0;
+  for (const char* screen : {"selection", "puzzle"}) {
+    if (std::string(screen) == "selection") openSelection(true);
+    else openPuzzle();
+    ASSERT_GE(settle(screen), 0);
+  }
+  auto& block = engine.findObjectsOfType<ShovablePiece>().front()->gameObject();
+  block.setPosition(block.position() + engine::Vec3{0.3f, 0.0f, 0.0f});
+  ASSERT_GE(settle("a block moves"), 0);
 }
 
 TEST_F(StillFrames, TheSelectionPagesScrollAndStandStill) {

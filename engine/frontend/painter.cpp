@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/frontend/hash.h"
+#include "engine/frontend/shape_raster.h"
 
 namespace engine::frontend {
 namespace {
@@ -58,13 +59,40 @@ SDL_Rect sdlRect(const PixelRect& r) { return {r.x0, r.y0, std::max(0, r.x1 - r.
 
 }  // namespace
 
-struct Painter::Memory {
-  struct Made {
-    std::vector<SDL_Vertex> vertices;
-    std::uint64_t key = 0;  // before the clip
-    PixelRect bounds;       // before the clip
+struct Painter::Shapes {
+  struct Kept {
+    SDL_Texture* texture = nullptr;  // none: the shape draws nothing, or its triangles are kept
+    Triangles triangles;             // a big shape's, about its origin
+    int x = 0, y = 0, width = 0, height = 0;  // the texture's place about the shape's origin
+    std::uint64_t used = 0;  // the frame that last drew it
   };
-  std::unordered_map<std::uint64_t, Made> now, before;
+  std::unordered_map<std::uint64_t, Kept> byName;
+  Triangles moved;  // kept between frames for its capacity
+  std::int64_t pixels = 0;
+  std::uint64_t frame = 0;
+
+  void drop(std::unordered_map<std::uint64_t, Kept>::iterator at) {
+    if (at->second.texture) SDL_DestroyTexture(at->second.texture);
+    pixels -= std::int64_t{at->second.width} * at->second.height;
+    byName.erase(at);
+  }
+  // The least recently drawn go until the rest fit in `budget`; those of the frame just recorded
+  // stay, whatever they take.
+  void trim(std::int64_t budget) {
+    if (pixels <= budget) return;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> order;  // (used, name)
+    order.reserve(byName.size());
+    for (const auto& [name, kept] : byName) order.emplace_back(kept.used, name);
+    std::sort(order.begin(), order.end());
+    for (const auto& [used, name] : order) {
+      if (pixels <= budget || used >= frame) break;
+      drop(byName.find(name));
+    }
+  }
+  ~Shapes() {
+    for (auto& [name, kept] : byName)
+      if (kept.texture) SDL_DestroyTexture(kept.texture);
+  }
 };
 
 namespace {
@@ -79,10 +107,10 @@ Painter::Painter(SDL_Renderer* renderer)
       softwareRenderer_(isSoftware(renderer)),
       vertices_(std::make_unique<std::vector<SDL_Vertex>>()),
       picked_(std::make_unique<std::vector<SDL_Vertex>>()),
-      memory_(std::make_unique<Memory>()) {}
+      shapes_(std::make_unique<Shapes>()) {}
 
 Painter::~Painter() {
-  for (auto& [rgb, s] : solids_) SDL_DestroyTexture(s.texture);
+  for (auto& [rgb, texture] : solids_) SDL_DestroyTexture(texture);
 }
 
 void Painter::begin(Color background) {
@@ -91,10 +119,80 @@ void Painter::begin(Color background) {
   steps_.clear();
   background_ = {background.r, background.g, background.b, 1.0f};
   clip_.reset();
-  // Meshes not asked for in the frame just recorded are forgotten.
-  std::swap(memory_->now, memory_->before);
-  memory_->now.clear();
+  shapes_->trim(shapeBudget);
+  ++shapes_->frame;
 }
+
+namespace {
+constexpr std::int64_t kBiggestShapeTexture = 200 * 200;  // pixels
+
+PixelRect pixelsAround(const Triangles& tris) {
+  if (tris.empty()) return {};
+  float x0 = tris.front().position.x, y0 = tris.front().position.y, x1 = x0, y1 = y0;
+  for (const Vertex& v : tris) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  return pixelsOf({{x0, y0}, {x1 - x0, y1 - y0}});
+}
+
+// A shape's texture key apart from every other texture's.
+std::uint64_t shapeContent(std::uint64_t name) { return name ^ 0x6a09e667f3bcc909ull; }
+}  // namespace
+
+bool Painter::addShape(std::uint64_t name, int x, int y) {
+  const auto found = shapes_->byName.find(name);
+  if (found == shapes_->byName.end()) return false;
+  Shapes::Kept& kept = found->second;
+  kept.used = shapes_->frame;
+  if (!kept.triangles.empty()) {
+    Triangles& moved = shapes_->moved;
+    moved = kept.triangles;
+    for (Vertex& v : moved) v.position = v.position + Vec2{static_cast<float>(x), static_cast<float>(y)};
+    add(moved);
+  } else if (kept.texture)
+    texture(kept.texture,
+            {{static_cast<float>(x + kept.x), static_cast<float>(y + kept.y)},
+             {static_cast<float>(kept.width), static_cast<float>(kept.height)}},
+            Color::white(), shapeContent(name));
+  return true;
+}
+
+void Painter::addShape(const Triangles& tris, std::uint64_t name, int x, int y) {
+  Shapes::Kept kept;
+  kept.used = shapes_->frame;
+  // A big shape is mostly the opaque inside of its fan, which the renderer fills faster than it
+  // blends a texture's copy: its triangles are kept instead.
+  const PixelRect bounds = pixelsAround(tris);
+  const ShapePicture picture = bounds.area() > kBiggestShapeTexture ? ShapePicture{} : rasterise(tris);
+  if (picture.pixels.empty() && !bounds.empty()) kept.triangles = tris;
+  if (!picture.pixels.empty()) {
+    kept.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width,
+                                     picture.height);
+    if (!kept.texture ||
+        SDL_UpdateTexture(kept.texture, nullptr, picture.pixels.data(), picture.width * 4) != 0) {
+      // No texture: the triangles themselves, moved to the origin.
+      if (kept.texture) SDL_DestroyTexture(kept.texture);
+      Triangles moved = tris;
+      for (Vertex& v : moved) v.position = v.position + Vec2{static_cast<float>(x), static_cast<float>(y)};
+      add(moved);
+      return;
+    }
+    SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+    kept.x = picture.x;
+    kept.y = picture.y;
+    kept.width = picture.width;
+    kept.height = picture.height;
+  }
+  if (const auto old = shapes_->byName.find(name); old != shapes_->byName.end()) shapes_->drop(old);
+  shapes_->byName.emplace(name, kept);
+  shapes_->pixels += std::int64_t{kept.width} * kept.height;
+  addShape(name, x, y);
+}
+
+std::int64_t Painter::shapePixels() const { return shapes_->pixels; }
 
 Painter::Mesh Painter::appendVertices(const Triangles& tris) {
   Mesh m;
@@ -117,33 +215,6 @@ Painter::Mesh Painter::appendVertices(const Triangles& tris) {
 
 void Painter::add(const Triangles& tris) {
   if (!tris.empty()) addMesh(appendVertices(tris));
-}
-
-void Painter::add(const Triangles& tris, std::uint64_t name) {
-  Memory::Made made;
-  if (!tris.empty()) {
-    const Mesh m = appendVertices(tris);
-    addMesh(m);
-    made.vertices.assign(vertices_->begin() + static_cast<std::ptrdiff_t>(m.first), vertices_->end());
-    made.key = m.key;
-    made.bounds = m.bounds;
-  }
-  memory_->now.insert_or_assign(name, std::move(made));
-}
-
-bool Painter::addAgain(std::uint64_t name) {
-  auto found = memory_->now.find(name);
-  if (found == memory_->now.end()) {
-    auto node = memory_->before.extract(name);
-    if (node.empty()) return false;
-    found = memory_->now.insert(std::move(node)).position;
-  }
-  const Memory::Made& made = found->second;
-  if (made.vertices.empty()) return true;  // a shape that draws nothing
-  Mesh m{vertices_->size(), made.key, made.bounds};
-  vertices_->insert(vertices_->end(), made.vertices.begin(), made.vertices.end());
-  addMesh(m);
-  return true;
 }
 
 void Painter::addMesh(const Mesh& m) {
@@ -181,31 +252,34 @@ void Painter::texture(SDL_Texture* texture, const Box& box, Color tint, std::uin
   steps_.push_back(step);
 }
 
-SDL_Texture* Painter::solid(std::uint32_t rgb, int width, int height) {
-  Solid& s = solids_[rgb];
-  if (s.texture && s.width == width && s.height == height) return s.texture;
-  if (s.texture) SDL_DestroyTexture(s.texture);
-  s = {};
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!t) return nullptr;
-  const std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), rgb);
-  SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+namespace {
+constexpr int kSolidTile = 256;  // pixels a side
+}  // namespace
+
+SDL_Texture* Painter::solid(std::uint32_t rgb) {
+  SDL_Texture*& t = solids_[rgb];
+  if (t) return t;
+  t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kSolidTile, kSolidTile);
+  if (!t) {
+    solids_.erase(rgb);
+    return nullptr;
+  }
+  const std::vector<Uint32> pixels(static_cast<std::size_t>(kSolidTile) * kSolidTile, rgb);
+  SDL_UpdateTexture(t, nullptr, pixels.data(), kSolidTile * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  s = {t, width, height};
   return t;
 }
 
 void Painter::shade(const PixelRect& whole, Color color) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // Only what lies in the output is shaded, from a texture of the output's size (made again only
-  // when that size changes, so that every op of a frame holds a live texture).
+  // Only what lies in the output is shaded.
   const PixelRect rect = intersect(whole, PixelRect{0, 0, w, h});
   if (rect.empty() || !(color.a > 0.0f)) return;
   const std::uint32_t rgb = (std::uint32_t{byte(color.r)} << 16) | (std::uint32_t{byte(color.g)} << 8) | byte(color.b);
   SDL_Texture* texture = nullptr;
   if (softwareRenderer_) {
-    texture = solid(rgb, w, h);
+    texture = solid(rgb);
     if (!texture) return;
   }
   Op op;
@@ -344,8 +418,19 @@ std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t firs
     if (op.shade) {
       const SDL_Rect r = sdlRect(op.rect);
       if (op.texture) {
-        SDL_SetTextureAlphaMod(op.texture, byte(op.tint.a));
-        SDL_RenderCopy(renderer_, op.texture, &r, &r);
+        // The tile copied over the part of the rectangle inside the clip, each copy unscaled.
+        // An opaque one is copied without blending: the software renderer's blit of a texture
+        // without alpha blended at full alpha is its slow one, ten times slower than a copy.
+        const Uint8 alpha = byte(op.tint.a);
+        SDL_SetTextureBlendMode(op.texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(op.texture, alpha);
+        const PixelRect in = clipped(op.rect, clip);
+        for (int y = in.y0; y < in.y1; y += kSolidTile)
+          for (int x = in.x0; x < in.x1; x += kSolidTile) {
+            const SDL_Rect src{0, 0, std::min(kSolidTile, in.x1 - x), std::min(kSolidTile, in.y1 - y)};
+            const SDL_Rect dst{x, y, src.w, src.h};
+            SDL_RenderCopy(renderer_, op.texture, &src, &dst);
+          }
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b), byte(op.tint.a));

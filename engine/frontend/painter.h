@@ -35,16 +35,21 @@ public:
   void begin(Color background);
   // One step: a shape, or a few drawn together. Consecutive steps are sent in one draw call.
   void add(const Triangles& triangles);
-  // The same, remembered under `name` (a hash of everything the triangles depend on) for this
-  // frame and the next, so that a shape that stays as it was need not be made again.
-  void add(const Triangles& triangles, std::uint64_t name);
-  // Adds again, under the clip now in force, the step remembered under `name` in this frame or the
-  // last one; false when there is none (the caller makes it and adds it with its name).
-  bool addAgain(std::uint64_t name);
   // Draws a texture into `box` (window pixels, top-left corner), its colour multiplied by `tint`.
   // `content` names what the texture shows: a texture freed and made again for something else
   // must get a new one, as the pointer may come back.
   void texture(SDL_Texture* texture, const Box& box, Color tint, std::uint64_t content);
+  // A shape copied from a texture of its own, made once under `name` (what the shape looks like,
+  // wherever it stands) and placed with its origin on the whole pixel (x, y): copying a texture
+  // costs the software renderer far less than the triangles it was made from. False when none is
+  // kept under `name`; the caller then makes the triangles about that origin and gives them to
+  // addShape(triangles, name, x, y). Pictures not drawn for a while go when they take more than
+  // `shapeBudget` pixels in all.
+  bool addShape(std::uint64_t name, int x, int y);
+  void addShape(const Triangles& triangles, std::uint64_t name, int x, int y);
+  std::int64_t shapeBudget = std::int64_t{4} << 20;
+  // The pixels of the shapes' textures kept now.
+  std::int64_t shapePixels() const;
   // Covers the whole pixels of `rect` with `color`, blended by its alpha: a big plain rectangle,
   // which the software renderer blends several times faster as a copy of a solid texture than as
   // triangles (each blended triangle goes through a surface of its bounding box). Other renderers
@@ -87,8 +92,8 @@ private:
     PixelRect rect{};
     std::optional<PixelRect> clip;
   };
-  // A texture of one colour for shade(), at least `width` x `height`.
-  SDL_Texture* solid(std::uint32_t rgb, int width, int height);
+  // A tile of one colour for shade(), copied as often as the rectangle needs.
+  SDL_Texture* solid(std::uint32_t rgb);
   // Draws the ops from `first` to before `last`, each clipped to its own clip and `area` (if any).
   std::size_t send(const std::optional<PixelRect>& area, std::size_t first, std::size_t last);
   // Vertices appended for a step: from `first` to the end, their hash and bounds before the clip.
@@ -109,13 +114,9 @@ private:
   std::vector<DrawnStep> steps_;  // one per op
   Color background_;
   std::optional<PixelRect> clip_;
-  struct Solid {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-  };
-  std::map<std::uint32_t, Solid> solids_;  // by colour (0xRRGGBB)
-  struct Memory;  // the meshes remembered by name, this frame's and the last frame's
-  std::unique_ptr<Memory> memory_;
+  std::map<std::uint32_t, SDL_Texture*> solids_;  // by colour (0xRRGGBB)
+  struct Shapes;  // the shapes' textures by name
+  std::unique_ptr<Shapes> shapes_;
 };
 
 }  // namespace engine::frontend

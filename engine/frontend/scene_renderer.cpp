@@ -69,6 +69,7 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   const Color bg = camera ? camera->background : emptyBackground;
   // The clear paints the canvas's background; only the bars are painted over it, so that no pass
   // over the whole window is spent on a background rectangle.
+  painter_.shapeBudget = shapeBudget;
   painter_.begin(target.scale > 0.0f ? bg : barColor);
   if (target.scale > 0.0f) record(engine, target, camera, stats);
   text_.endFrame();
@@ -182,13 +183,17 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
     for (const WorldItem& item : collectWorld(engine)) {
       if (item.sprite) {
         // Most of the board stands still: its shapes' triangles are made once and reused.
-        const SpriteShape shape = spriteShape(*item.sprite, view, looks_);
+        SpriteShape shape = spriteShape(*item.sprite, view, looks_);
         if (item.sprite->followsAnimator && looks_.moving(StateLooks::animatorAbove(item.sprite->gameObject(), nullptr)))
           timeDriven_ = true;
+        if (shape.points.empty()) continue;
+        // Drawn from the texture of its shape, on the whole pixel nearest to where it stands.
+        const Vec2 at = shape.settle();
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         const std::uint64_t name = shape.name();
-        if (painter_.addAgain(name)) continue;
+        if (painter_.addShape(name, x, y)) continue;
         shapeTriangles(tris, shape);
-        painter_.add(tris, name);
+        painter_.addShape(tris, name, x, y);
       } else {
         lineTriangles(tris, *item.line, view);
         painter_.add(tris);
@@ -231,11 +236,17 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
           painter_.add(tris);
           tris.clear();
         }
-      } else if (const std::uint64_t name = imageName(*e.image, picture, box, target.scale, tint, canvas);
-                 !painter_.addAgain(name)) {
-        imageTriangles(tris, *e.image, picture, box, target.scale, tint, canvas, false);
-        painter_.add(tris, name);
-        tris.clear();
+      } else {
+        // Drawn from the texture of its picture at its size in whole pixels, on the whole pixel
+        // nearest to its corner.
+        const Box local{{0.0f, 0.0f}, {std::round(box.size.x), std::round(box.size.y)}};
+        const int x = static_cast<int>(std::lround(box.min.x)), y = static_cast<int>(std::lround(box.min.y));
+        const std::uint64_t name = imageName(*e.image, picture, local, target.scale, tint, Box{});
+        if (!painter_.addShape(name, x, y)) {
+          imageTriangles(tris, *e.image, picture, local, target.scale, tint, Box{}, false);
+          painter_.addShape(tris, name, x, y);
+          tris.clear();
+        }
       }
     }
     if (e.text && e.text->enabled && !e.text->text->empty()) {

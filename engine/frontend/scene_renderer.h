@@ -7,7 +7,8 @@
 // and drawn again (dirty_areas.h), and the whole kept frame is copied to the output. A frame drawn
 // whole under a big overlay (a fading cover, a dialog's backdrop) keeps what lies below the
 // overlay in an underlay texture, so that while only the overlay changes the frame costs a copy
-// of the underlay and the overlay's own drawing.
+// of the underlay and the overlay's own drawing. UI pictures and world shapes are drawn once into
+// textures of their own, each at whole pixels, and copied wherever they appear (painter.h).
 #pragma once
 
 #include <cstddef>
@@ -62,6 +63,9 @@ public:
   // false: every frame is drawn whole straight to the output, as when the renderer cannot draw
   // into a texture.
   bool retain = true;
+  // Pixels of the textures that UI pictures and world shapes are drawn once into (each copied
+  // wherever it appears); beyond it those not drawn in the last frame go.
+  std::int64_t shapeBudget = std::int64_t{4} << 20;
   // Beyond this share of the window changed, the frame is drawn whole.
   float partialLimit = 0.6f;
 

@@ -22,6 +22,7 @@ pushers_library(pushers_frontend SOURCES
   frontend/synth.cpp
   frontend/pointer_events.cpp
   frontend/dirty_areas.cpp
+  frontend/shape_raster.cpp
   frontend/painter.cpp
   frontend/retained_frame.cpp
   frontend/font_lookup.cpp

@@ -12,6 +12,7 @@ pushers_test(engine_frontend_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/partial_redraw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/dirty_areas_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/request_watch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/shape_raster_test.cpp
   DEPS pushers_frontend)
 
 # The drawing of the puzzle scene on the software renderer; the board is linked here only.

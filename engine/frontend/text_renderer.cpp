@@ -92,13 +92,16 @@ void TextRenderer::draw(Painter& painter, const Text& text, const Box& box, floa
   const int points = std::max(1, static_cast<int>(std::lround(lineHeight / heightPerPoint_)));
   const int wrap = std::max(0, static_cast<int>(std::floor(box.size.x)));
   const int align = ttfAlign(text.alignment);
-  const Key key{text.text, points, text.bold, wrap, align};
+  const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  const SDL_Color ink{byte(c.r), byte(c.g), byte(c.b), 255};
+  const Key key{text.text, points, text.bold, wrap, align,
+                (std::uint32_t{ink.r} << 16) | (std::uint32_t{ink.g} << 8) | ink.b};
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     TTF_Font* f = font(points, text.bold);
     if (!f) return;
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.text->c_str(), SDL_Color{255, 255, 255, 255},
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.text->c_str(), ink,
                                                            static_cast<Uint32>(wrap));
     if (!surface) return;
     Entry e;
@@ -121,7 +124,7 @@ void TextRenderer::draw(Painter& painter, const Text& text, const Box& box, floa
   }
   const Vec2 at{box.min.x + (box.size.x - w) * alignmentX(text.alignment),
                 box.min.y + (box.size.y - h) * alignmentY(text.alignment)};
-  painter.texture(e.texture, {{std::round(at.x), std::round(at.y)}, {w, h}}, c, e.id);
+  painter.texture(e.texture, {{std::round(at.x), std::round(at.y)}, {w, h}}, {1.0f, 1.0f, 1.0f, c.a}, e.id);
 }
 
 void TextRenderer::endFrame() {

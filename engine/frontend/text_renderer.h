@@ -1,7 +1,9 @@
 // Draws UI texts with SDL2_ttf: a label's lines wrapped to its box, aligned, in its colour.
 //
-// A label's `fontSize` is its line height in canvas units. Rendered lines are kept as textures,
-// keyed by text, size, weight, wrap width and alignment, and dropped when unused for a few
+// A label's `fontSize` is its line height in canvas units. Rendered lines are kept as textures in
+// their colour (a texture copied without a colour to multiply by takes the software renderer's
+// fast blit, several times faster), keyed by text, size, weight, wrap width, alignment and colour,
+// and dropped when unused for a few
 // seconds. A line that cannot fit its box even alone is shrunk to fit its width. Without a font
 // file it logs once and draws no text. Each font file is read into memory once, at its first use,
 // and every size is opened from those bytes: FreeType then reads glyphs from memory, not the file
@@ -52,7 +54,8 @@ private:
     std::int64_t lastUsed = 0;
     std::uint64_t id = 0;  // never reused, unlike the texture's address
   };
-  using Key = std::tuple<std::string, int, bool, int, int>;  // text, point size, bold, wrap, align
+  // text, point size, bold, wrap, align, colour (0xRRGGBB)
+  using Key = std::tuple<std::string, int, bool, int, int, std::uint32_t>;
 
   TTF_Font* font(int pointSize, bool bold);
   // The bytes of a font file, read at the first call; empty when it cannot be read.

@@ -96,6 +96,14 @@ std::uint64_t SpriteShape::name() const {
   return h;
 }
 
+Vec2 SpriteShape::settle() {
+  if (points.empty()) return {};
+  Vec2 lo = points.front();
+  for (const Vec2& p : points) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+  for (Vec2& p : points) p = {std::round((p.x - lo.x) * 64.0f) / 64.0f, std::round((p.y - lo.y) * 64.0f) / 64.0f};
+  return {std::round(lo.x), std::round(lo.y)};
+}
+
 void shapeTriangles(Triangles& out, const SpriteShape& shape) {
   if (shape.points.empty()) return;
   if (shape.stroke > 0.0f)

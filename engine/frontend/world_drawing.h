@@ -47,6 +47,10 @@ struct SpriteShape {
   float stroke = 0.0f;       // window pixels
   // A hash of everything the triangles depend on.
   std::uint64_t name() const;
+  // Moves the points so that the corner of the box around them is at the origin (each point to a
+  // 64th of a pixel, so that the same shape anywhere has the same points), and returns the whole
+  // pixel nearest to where that corner was: the shape drawn about there.
+  Vec2 settle();
 };
 
 SpriteShape spriteShape(const Sprite& sprite, const WorldView& view, const StateLooks& looks);

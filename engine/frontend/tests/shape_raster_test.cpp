@@ -1,0 +1,115 @@
+// Shapes drawn once into pictures of their own: every pixel centre inside a shape is covered once
+// (no seam where its triangles meet, none outside), later triangles blend over earlier ones, and
+// the picture keeps straight colours that a blended copy puts back as drawn. The painter reuses one
+// texture for a shape wherever it stands and lets pictures go beyond its budget.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/frontend/geometry.h"
+#include "engine/frontend/painter.h"
+#include "engine/frontend/shape_raster.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using namespace engine::frontend;
+
+Triangles quad(Vec2 lo, Vec2 hi, Color c) {
+  Triangles t;
+  fillPolygon(t, {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, {c}, 0.0f);
+  return t;
+}
+
+std::uint32_t at(const ShapePicture& p, int x, int y) {
+  return p.pixels[static_cast<std::size_t>((y - p.y) * p.width + (x - p.x))];
+}
+
+TEST(ShapeRaster, EveryPixelCentreInsideIsCoveredOnceAndNoneOutside) {
+  // A fan of four triangles about the centre, half transparent: a pixel blended twice on a shared
+  // edge would come out more opaque, one missed would stay clear.
+  const ShapePicture p = rasterise(quad({0.4f, 1.6f}, {10.6f, 7.4f}, {1.0f, 0.0f, 0.0f, 0.5f}));
+  ASSERT_FALSE(p.pixels.empty());
+  int inside = 0;
+  for (int y = p.y; y < p.y + p.height; ++y)
+    for (int x = p.x; x < p.x + p.width; ++x) {
+      const bool centreIn = x + 0.5f > 0.4f && x + 0.5f < 10.6f && y + 0.5f > 1.6f && y + 0.5f < 7.4f;
+      EXPECT_EQ(at(p, x, y), centreIn ? 0x80ff0000u : 0u) << x << "," << y;
+      inside += centreIn ? 1 : 0;
+    }
+  EXPECT_EQ(inside, 11 * 5);
+}
+
+TEST(ShapeRaster, LaterTrianglesBlendOverEarlierOnesInStraightColours) {
+  Triangles t = quad({0, 0}, {4, 2}, {1.0f, 0.0f, 0.0f, 1.0f});         // opaque red
+  const Triangles over = quad({2, 0}, {6, 2}, {0.0f, 0.0f, 1.0f, 0.5f});  // half blue, half over it
+  t.insert(t.end(), over.begin(), over.end());
+  const ShapePicture p = rasterise(t);
+  EXPECT_EQ(at(p, 0, 0), 0xffff0000u);  // red alone
+  EXPECT_EQ(at(p, 3, 1), 0xff800080u);  // blue at half over red
+  EXPECT_EQ(at(p, 5, 0), 0x800000ffu);  // blue alone, half transparent, its colour whole
+}
+
+TEST(ShapeRaster, ColoursFollowTheirVerticesAcrossATriangle) {
+  Triangles t;
+  fillPolygon(t, {{0, 0}, {8, 0}, {8, 1}, {0, 1}},
+              {Color{0, 0, 0, 1}, Color{1, 1, 1, 1}, Color{1, 1, 1, 1}, Color{0, 0, 0, 1}}, 0.0f);
+  const ShapePicture p = rasterise(t);
+  for (int x = 1; x < 8; ++x) EXPECT_GT(at(p, x, 0) & 0xffu, at(p, x - 1, 0) & 0xffu) << x;
+}
+
+// A software renderer on a surface of its own, for the painter.
+struct Surface {
+  Surface() : surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888)),
+              renderer(SDL_CreateSoftwareRenderer(surface)) {}
+  ~Surface() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  std::uint32_t pixel(int x, int y) const {
+    return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffffu;
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
+TEST(ShapeTextures, AShapeIsMadeOnceWhereverItStandsAndCopiedAsDrawn) {
+  Surface s;
+  Painter painter(s.renderer);
+  const Triangles shape = quad({0, 0}, {8, 8}, {0.0f, 1.0f, 0.0f, 0.5f});
+  painter.begin({0, 0, 0, 1});
+  EXPECT_FALSE(painter.addShape(7, 4, 4));
+  painter.addShape(shape, 7, 4, 4);
+  EXPECT_TRUE(painter.addShape(7, 30, 40));
+  const std::int64_t kept = painter.shapePixels();
+  EXPECT_GE(kept, 64);
+  painter.submit();
+  SDL_RenderFlush(s.renderer);
+  EXPECT_EQ(painter.shapePixels(), kept);
+  for (const auto& [x, y] : {std::pair{4, 4}, {11, 11}, {30, 40}, {37, 47}}) {
+    EXPECT_EQ(s.pixel(x, y) & 0xff00ffu, 0u) << x << "," << y;
+    EXPECT_NEAR(static_cast<int>(s.pixel(x, y) >> 8), 128, 1) << x << "," << y;
+  }
+  for (const auto& [x, y] : {std::pair{3, 4}, {12, 11}, {29, 40}, {38, 47}}) EXPECT_EQ(s.pixel(x, y), 0u);
+}
+
+TEST(ShapeTextures, PicturesNotDrawnLastGoBeyondTheBudget) {
+  Surface s;
+  Painter painter(s.renderer);
+  painter.shapeBudget = 200;  // pixels: room for two 10 x 10 shapes
+  for (std::uint64_t name = 1; name <= 6; ++name) {
+    painter.begin({0, 0, 0, 1});
+    // The first shape is drawn in every frame, the others once each.
+    for (const std::uint64_t n : {std::uint64_t{1}, name})
+      if (!painter.addShape(n, 0, 0)) painter.addShape(quad({0, 0}, {10, 10}, Color::white()), n, 0, 0);
+    painter.submit();
+  }
+  painter.begin({0, 0, 0, 1});
+  EXPECT_LE(painter.shapePixels(), 200);
+  EXPECT_TRUE(painter.addShape(1, 0, 0)) << "the shape drawn in every frame went";
+  EXPECT_FALSE(painter.addShape(2, 0, 0)) << "a shape drawn once long ago stayed";
+}
+
+}  // namespace
