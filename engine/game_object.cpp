@@ -45,9 +45,11 @@ void GameObject::setLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+  if (shownStale_) {
+    shown_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    shownStale_ = false;
+  }
+  return shown_;
 }
 
 void GameObject::setActive(bool active) {
@@ -63,6 +65,7 @@ void GameObject::setActive(bool active) {
       std::rotate(self, self + 1, last.base());
   }
   if (active) engine_->mayStart();
+  shownChanged();
   transformChanged();
 }
 
@@ -80,6 +83,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldTransform) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   engine_->mayStart();
+  shownChanged();
   if (keepWorldTransform) {
     if (parent_) {
       const Vec3 ps = parent_->lossyScale();
@@ -92,6 +96,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldTransform) {
       localScale_ = worldScale;
     }
   }
+  worldMoved();
   transformChanged();
 }
 
@@ -121,29 +126,64 @@ bool GameObject::isDescendantOf(const GameObject& other) const {
 void GameObject::setLocalPosition(Vec3 p) {
   if (p == localPosition_) return;
   localPosition_ = p;
+  worldMoved();
   transformChanged();
 }
 
 void GameObject::setLocalRotation(float radians) {
   if (radians == localRotation_) return;
   localRotation_ = radians;
+  worldMoved();
   transformChanged();
 }
 
 void GameObject::setLocalScale(Vec3 s) {
   if (s == localScale_) return;
   localScale_ = s;
+  worldMoved();
   transformChanged();
 }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
+void GameObject::updateWorld() const {
+  // The same operations as the walk up the parents: position = parent's position + the local
+  // position scaled by the parent's scale and turned by its rotation; rotation and scale
+  // accumulate from the root down.
+  if (parent_) {
+    const World& p = parent_->world();
+    world_.position = p.position + turned(scaled(localPosition_, p.scale), p);
+    world_.rotation = p.rotation + localRotation_;
+    world_.scale = scaled(p.scale, localScale_);
+  } else {
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  world_.cos = std::cos(world_.rotation);
+  world_.sin = std::sin(world_.rotation);
+  worldStale_ = false;
 }
 
+void GameObject::worldMoved() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (GameObject* child : children_) child->worldMoved();
+}
+
+void GameObject::shownChanged() {
+  if (shownStale_) return;
+  shownStale_ = true;
+  for (GameObject* child : children_) child->shownChanged();
+}
+
+Vec3 GameObject::position() const { return parent_ ? world().position : localPosition_; }
+
+float GameObject::rotation() const { return world().rotation; }
+
+Vec3 GameObject::lossyScale() const { return world().scale; }
+
 Vec3 GameObject::transformPoint(Vec3 local) const {
-  // Parents are shallow (a board piece is at most three levels deep), so walk them each time.
-  return position() + rotateZ(scaled(local, lossyScale()), rotation());
+  const World& w = world();
+  return w.position + turned(scaled(local, w.scale), w);
 }
 
 void GameObject::setPosition(Vec3 world) {
@@ -151,11 +191,7 @@ void GameObject::setPosition(Vec3 world) {
                            : world);
 }
 
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
-
 void GameObject::setRotation(float radians) { setLocalRotation(parent_ ? radians - parent_->rotation() : radians); }
-
-Vec3 GameObject::lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;

@@ -57,6 +57,7 @@ public:
 
   // Shown or hidden. A hidden object hides its children too.
   bool activeSelf() const { return active_; }
+  // Kept, as the world transform is, until this object or a parent is shown, hidden or reparented.
   bool activeInHierarchy() const;
   void setActive(bool active);
   // An object that rises when shown (a dialog) moves, each time it is shown, to just after the
@@ -87,6 +88,9 @@ public:
   void setLocalRotation(float radians);
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s);
+  // The world transform is kept from the last time it was worked out, until this object's or a
+  // parent's transform or parent changes; it is worked out with the same operations, in the same
+  // order, as a walk up the parents would be, so the floats are those of such a walk.
   Vec3 position() const;            // world position
   void setPosition(Vec3 world);
   float rotation() const;           // world rotation
@@ -147,6 +151,28 @@ private:
   GameObject(Engine& engine, std::uint64_t id, std::string name);
   void attach(std::unique_ptr<Component> component);
   void transformChanged();
+  // The world transform, with the cosine and sine of its rotation.
+  struct World {
+    Vec3 position;
+    float rotation = 0.0f;
+    float cos = 1.0f;
+    float sin = 0.0f;
+    Vec3 scale;
+  };
+  const World& world() const {
+    if (worldStale_) updateWorld();
+    return world_;
+  }
+  void updateWorld() const;
+  // rotateZ by a world rotation, with the cosine and sine kept with it.
+  static Vec3 turned(Vec3 v, const World& w) {
+    if (w.rotation == 0.0f) return v;
+    return {v.x * w.cos - v.y * w.sin, v.x * w.sin + v.y * w.cos, v.z};
+  }
+  // This object's world transform (or shown state) is stale, and so are its descendants'. A stale
+  // object's descendants are always stale too, so the marking stops at one already marked.
+  void worldMoved();
+  void shownChanged();
   template <class T>
   void collect(std::vector<T*>& out, bool includeHidden) const {
     if (!includeHidden && !active_) return;
@@ -170,6 +196,10 @@ private:
   Vec3 localPosition_{};
   float localRotation_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  mutable World world_;
+  mutable bool worldStale_ = true;
+  mutable bool shown_ = true;        // activeInHierarchy(), while not shownStale_
+  mutable bool shownStale_ = true;
   std::vector<std::unique_ptr<Component>> components_;
   struct Lookup {
     const std::type_info* type;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 
 #include "engine/camera.h"
@@ -53,6 +54,73 @@ TEST(Objects, RotatedParentsRotateTheirChildren) {
   arm.setLocalPosition({1.0f, 0.0f, 0.0f});
   expectNear(arm.position(), {1.0f, 2.0f, 0.0f});
   EXPECT_NEAR(arm.rotation(), std::numbers::pi_v<float> / 2.0f, 1e-6f);
+}
+
+// The world transform walked up the parents from scratch, as the float operations go.
+struct Walked {
+  Vec3 position;
+  float rotation;
+  Vec3 scale;
+};
+Walked walk(const GameObject& o) {
+  if (!o.parent()) return {o.localPosition(), o.localRotation(), o.localScale()};
+  const Walked p = walk(*o.parent());
+  Vec3 v{o.localPosition().x * p.scale.x, o.localPosition().y * p.scale.y, o.localPosition().z * p.scale.z};
+  if (p.rotation != 0.0f) {
+    const float c = std::cos(p.rotation), s = std::sin(p.rotation);
+    v = {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  }
+  const Vec3 sc = o.localScale();
+  return {p.position + v, p.rotation + o.localRotation(), {p.scale.x * sc.x, p.scale.y * sc.y, p.scale.z * sc.z}};
+}
+
+bool shownByWalk(const GameObject& o) {
+  for (const GameObject* a = &o; a; a = a->parent())
+    if (!a->activeSelf()) return false;
+  return true;
+}
+
+TEST(Objects, KeptWorldTransformsAndShownStatesFollowEveryChangeUpTheChain) {
+  // Each step changes something above (or of) the leaf after its world transform and shown state
+  // were read and kept; the leaf must then read exactly as a fresh walk up its parents.
+  Engine e;
+  GameObject& root = e.createObject("root");
+  GameObject& mid = e.createObject("mid", &root);
+  GameObject& leaf = e.createObject("leaf", &mid);
+  GameObject& other = e.createObject("other");
+  leaf.setLocalPosition({0.3f, -1.7f, 0.25f});
+  other.setPosition({-4.0f, 2.0f, 0.0f});
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"the root moves", [&] { root.setPosition({1.1f, 2.3f, 0.0f}); }},
+      {"the root turns", [&] { root.setRotation(0.7f); }},
+      {"the middle one scales", [&] { mid.setLocalScale({1.5f, 0.5f, 1.0f}); }},
+      {"the middle one moves and turns", [&] { mid.setLocalPosition({0.2f, 0.9f, 0.0f}), mid.setLocalRotation(-1.3f); }},
+      {"the leaf is placed in world terms", [&] { leaf.setPosition({3.0f, 3.0f, 0.0f}); }},
+      {"the root is hidden", [&] { root.setActive(false); }},
+      {"the middle one goes under another root", [&] { mid.setParent(&other); }},
+      {"that root turns", [&] { other.setRotation(2.1f); }},
+      {"the middle one hides", [&] { mid.setActive(false); }},
+      {"the leaf goes under the hidden root, keeping where it is", [&] { leaf.setParent(&root); }},
+      {"the root shows again and scales", [&] { root.setActive(true), root.setLocalScale({2.0f, 2.0f, 1.0f}); }},
+      {"the leaf becomes a root", [&] { leaf.setParent(nullptr); }},
+  };
+  for (const auto& [what, step] : steps) {
+    (void)leaf.position(), (void)leaf.activeInHierarchy(), (void)mid.rotation();
+    step();
+    const Walked w = walk(leaf);
+    SCOPED_TRACE(what);
+    EXPECT_EQ(leaf.position(), w.position);
+    EXPECT_EQ(leaf.rotation(), w.rotation);
+    EXPECT_EQ(leaf.lossyScale(), w.scale);
+    EXPECT_EQ(leaf.activeInHierarchy(), shownByWalk(leaf));
+    EXPECT_EQ(mid.activeInHierarchy(), shownByWalk(mid));
+    Vec3 v{0.5f * w.scale.x, 0.25f * w.scale.y, 0.0f};
+    if (w.rotation != 0.0f) {
+      const float c = std::cos(w.rotation), s = std::sin(w.rotation);
+      v = {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+    }
+    EXPECT_EQ(leaf.transformPoint({0.5f, 0.25f, 0.0f}), w.position + v);
+  }
 }
 
 TEST(Objects, ChildrenAreFoundByNameAndByPath) {
