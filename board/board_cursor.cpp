@@ -53,8 +53,9 @@ void BoardCursor::onFrame() {
     input.takeKey(i);
   }
   gameObject().setPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
+  if (!tap) return;
   engine::Camera* camera = engine::Camera::main(engine());
-  if (!tap || !camera) return;
+  if (!camera) return;
   engine::FrameInput frame = input.frame();
   frame.pointerDown = true;
   frame.pointer = camera->worldToScreen({static_cast<float>(x), static_cast<float>(y), 0.0f});

@@ -91,8 +91,8 @@ void GameController::onFrame() {
   MaxLevel = s.MaxLevel;
   MaxLevelInMode = s.MaxLevelInMode;
 
-  setText(txtMoves, "Moves:" + std::to_string(s.Moves()));
-  setText(txtYourGoldUnLock, std::to_string(s.GetGold()));
+  shownMoves_.show(txtMoves, "Moves:", s.Moves());
+  shownGold_.show(txtYourGoldUnLock, "", s.GetGold());
 
   const int level = _LoadText ? _LoadText->level : 0;
   show(btnPreview, level > MinLevels);
@@ -110,11 +110,32 @@ void GameController::onFrame() {
     engine().loadScene("SelectMap");
   }
 
-  s.setOffSound(isSound ? 0 : 1);
+  // The two settings are written every frame; while the store's version is the one of their last
+  // writes and the toggles stand as then, the store holds them already and the writes would do
+  // nothing.
+  const std::uint64_t version = engine().store().version();
+  const bool settingsKept = version != 0 && version == settingsWrittenAt_ && isSound == soundWritten_ &&
+                            isVibration == vibrationWritten_;
+  if (!settingsKept) s.setOffSound(isSound ? 0 : 1);
   if (ListButtonSound[0]) ListButtonSound[0]->sprite = SpriteEnableDisebleSound[isSound ? 0 : 1];
   if (ListButtonSound[1]) ListButtonSound[1]->sprite = SpriteEnableDisebleSound[isVibration ? 2 : 3];
-  s.setOffVibration(isVibration ? 0 : 1);
+  if (!settingsKept) {
+    s.setOffVibration(isVibration ? 0 : 1);
+    settingsWrittenAt_ = engine().store().version();
+    soundWritten_ = isSound;
+    vibrationWritten_ = isVibration;
+  }
   if (ListButtonSound[2]) ListButtonSound[2]->sprite = SpriteEnableDisebleSound[isAnimation ? 4 : 5];
+}
+
+void GameController::ShownNumber::show(engine::Text* to, std::string_view prefix, int value) {
+  if (!to) return;
+  // Unchanged when the label still holds the text last made for this same number.
+  if (to == label && value == number && to->text == text) return;
+  label = to;
+  number = value;
+  text = std::string(prefix) + std::to_string(value);
+  to->text = text;
 }
 
 // ---------------------------------------------------------------- the puzzle display
@@ -278,10 +299,12 @@ void GameController::CheckListTarget() {
   if (isWin) return;
   // A watched solution covers the targets, but the win is not the player's.
   if (auto* watch = engine().findObjectOfType<board::SolutionWatch>(); watch && watch->suppressesWins()) return;
-  for (engine::GameObject* o : engine().findObjectsWithTag("Target")) {
-    const auto* target = o->getComponent<Target>();
-    if (target && !target->isfinish) return;
-  }
+  // Asked at every step while a block stands on a target: the tag's list is read in place.
+  if (engine().anyObjectWithTag("Target", [](const engine::GameObject& o) {
+        const auto* target = o.getComponent<Target>();
+        return target && !target->isfinish;
+      }))
+    return;
   isWin = true;
   StorageLocal& s = store();
   // The win's writes reach the file together or not at all: the next puzzle's unlock (the win

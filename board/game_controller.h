@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,20 @@ public:
   engine::Routine InstantStarWhenFinish(int numStar);
 
 private:
+  // A label showing a prefix and a number, asked every frame: the text is made again only when
+  // the number or the label's text changed.
+  struct ShownNumber {
+    engine::Text* label = nullptr;
+    int number = 0;
+    std::string text;
+    void show(engine::Text* to, std::string_view prefix, int value);
+  };
+  ShownNumber shownMoves_;
+  ShownNumber shownGold_;
+  std::uint64_t settingsWrittenAt_ = 0;  // the store's version after the last writes of the settings
+  bool soundWritten_ = false;
+  bool vibrationWritten_ = false;
+
   void ShowInsterAds();
   void click();
   void clickIfOwnSoundOn();

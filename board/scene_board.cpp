@@ -12,11 +12,10 @@
 namespace board {
 
 bool boardAtRest(const engine::Engine& engine) {
-  for (const DrawLine* arm : engine.findObjectsOfType<DrawLine>())
-    if (arm->ispush || arm->pushing || arm->machineReturn) return false;
-  for (const ShovablePiece* piece : engine.findObjectsOfType<ShovablePiece>())
-    if (piece->riding()) return false;
-  return true;
+  // Asked after every frame of a replay: read the engine's lists in place.
+  if (engine.anyObjectOfType<DrawLine>([](const DrawLine& arm) { return arm.ispush || arm.pushing || arm.machineReturn; }))
+    return false;
+  return !engine.anyObjectOfType<ShovablePiece>([](const ShovablePiece& piece) { return piece.riding(); });
 }
 
 rules::Cell cellOf(engine::Vec3 p) {

@@ -125,6 +125,25 @@ public:
     return out;
   }
 
+  // Whether `test` holds for one of the components of type T on live, shown objects, asked in
+  // the order findObjectsOfType lists them and no further than the first that passes; makes no
+  // list. `test` must not make objects or add components.
+  template <class T, class Test>
+  bool anyObjectOfType(Test test) const {
+    for (const ObjectIndex::Typed& t : typed<T>()) {
+      const GameObject& o = t.component->gameObject();
+      if (!o.isBeingDestroyed() && o.activeInHierarchy() && test(*static_cast<const T*>(t.cast))) return true;
+    }
+    return false;
+  }
+  // The same for the live, shown objects with this tag, in the order of findObjectsWithTag.
+  template <class Test>
+  bool anyObjectWithTag(std::string_view tag, Test test) const {
+    for (GameObject* o : index_.tagged(tag))
+      if (!o->isBeingDestroyed() && o->activeInHierarchy() && test(*o)) return true;
+    return false;
+  }
+
   // --- scenes
   void registerScene(std::string name, SceneSetup setup);
   bool hasScene(std::string_view name) const;

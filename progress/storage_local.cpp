@@ -81,8 +81,13 @@ bool StorageLocal::isSoldedInOneLevel(std::string_view NameLevel, std::int32_t l
 }
 
 bool StorageLocal::isSolvedInAnyMode(std::string_view NameLevel, std::int32_t level) const {
-  return store().getInt(solvedKey(NameLevel, level, true), 0) != 0 ||
-         store().getInt(solvedKey(NameLevel, level, false), 0) != 0;
+  SolvedInAnyMode& kept = solvedInAnyMode_;
+  const std::uint64_t version = store().version();
+  if (version != 0 && kept.storeVersion == version && kept.level == level && kept.name == NameLevel) return kept.solved;
+  const bool solved = store().getInt(solvedKey(NameLevel, level, true), 0) != 0 ||
+                      store().getInt(solvedKey(NameLevel, level, false), 0) != 0;
+  kept = {version, std::string(NameLevel), level, solved};
+  return solved;
 }
 
 void StorageLocal::SetAllSolvedInMaps(std::string_view NameLeves, std::int32_t leveSolved) {

@@ -4,9 +4,9 @@
 //
 // It caches nothing that could go stale: every operation reads or writes Engine::current()->store()
 // at once, so a value written on one screen is seen at once by every other. (The highest unlocked
-// puzzle, asked every frame, is kept beside the store's version and its inputs, and worked out
-// again when any of them changed.) Reach it through Instance() on every
-// use and keep no reference. Main thread only; the read-modify-write operations assume one caller.
+// puzzle and whether a puzzle is solved in either mode, asked every frame, are kept beside the
+// store's version and their inputs, and worked out again when any of them changed.) Reach it
+// through Instance() on every use and keep no reference. Main thread only; the read-modify-write operations assume one caller.
 #pragma once
 
 #include <cstdint>
@@ -123,6 +123,14 @@ private:
     std::int32_t highest = 0;
   };
   mutable HighestUnlocked highestUnlocked_;
+  // The last answer of isSolvedInAnyMode (asked every frame by the solution control), kept alike.
+  struct SolvedInAnyMode {
+    std::uint64_t storeVersion = 0;  // 0: nothing kept
+    std::string name;
+    std::int32_t level = 0;
+    bool solved = false;
+  };
+  mutable SolvedInAnyMode solvedInAnyMode_;
 };
 
 }  // namespace Assets::Scripts::Singleton
