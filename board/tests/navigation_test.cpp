@@ -3,6 +3,8 @@
 // difficulty, the first-visit help, the back key, home and the settings toggles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/tests/scene_fixture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -413,6 +415,39 @@ TEST_F(NavigationTest, TheSoundToggleIsWrittenToTheStore) {
   ASSERT_TRUE(click("SoundPanel/btnClose"));
   EXPECT_EQ(sounds().count("click"), clicks) << "sound is off";
   EXPECT_FALSE(shown(controller().SoundPanel));
+}
+
+// The controller keeps what it shows and writes as it was last made, and must still put back,
+// in the next frame, a text or a setting that something else changed meanwhile.
+TEST_F(NavigationTest, TheBarTextsAndTheSettingsAreRestoredEveryFrameWhateverChangedThem) {
+  serve("Beginner", 1, oneTapWin(3));
+  open();
+  frame();
+  GameController& gc = controller();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"the moves label", [&] { gc.txtMoves->text = "Moves:?"; }},
+      {"the gold label", [&] { gc.txtYourGoldUnLock->text = "?"; }},
+      {"the stored sound setting", [&] { store().setOffSound(1); }},
+      {"the stored vibration setting", [&] { store().setOffVibration(1); }},
+      {"both settings at once", [&] { store().setOffSound(1), store().setOffVibration(1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    frame();
+    EXPECT_EQ(gc.txtMoves->text, "Moves:0");
+    EXPECT_EQ(gc.txtYourGoldUnLock->text, std::to_string(store().GetGold()));
+    EXPECT_EQ(store().getOffSound(), 0) << "the toggle stands on";
+    EXPECT_EQ(store().getOffVibration(), 0);
+  }
+  store().setMoves(7);
+  store().AddGold(5);
+  frame();
+  EXPECT_EQ(gc.txtMoves->text, "Moves:7");
+  EXPECT_EQ(gc.txtYourGoldUnLock->text, std::to_string(store().GetGold()));
 }
 
 }  // namespace
