@@ -64,6 +64,8 @@ struct Painter::Shapes {
     SDL_Texture* texture = nullptr;  // none: the shape draws nothing, or its triangles are kept
     Triangles triangles;             // a big shape's, about its origin
     int x = 0, y = 0, width = 0, height = 0;  // the texture's place about the shape's origin
+    PixelRect core;                           // of one opaque colour, in the texture
+    std::uint32_t coreColor = 0;
     std::uint64_t used = 0;  // the frame that last drew it
   };
   std::unordered_map<std::uint64_t, Kept> byName;
@@ -124,7 +126,7 @@ void Painter::begin(Color background) {
 }
 
 namespace {
-constexpr std::int64_t kBiggestShapeTexture = 200 * 200;  // pixels
+constexpr std::int64_t kBiggestShapeTexture = 2048 * 2048;  // pixels
 
 PixelRect pixelsAround(const Triangles& tris) {
   if (tris.empty()) return {};
@@ -136,6 +138,31 @@ PixelRect pixelsAround(const Triangles& tris) {
     y1 = std::max(y1, v.position.y);
   }
   return pixelsOf({{x0, y0}, {x1 - x0, y1 - y0}});
+}
+
+// The middle of a big picture where every pixel has the one opaque colour of its centre, in the
+// picture's pixels (the inside of a plain panel): filled, which costs the renderer several times
+// less than blending a copy of it. Empty for a small picture or one without such a middle.
+PixelRect opaqueCore(const ShapePicture& p) {
+  constexpr int kSmallest = 64;  // pixels a side, for the core and the picture
+  if (p.width < kSmallest || p.height < kSmallest) return {};
+  const auto at = [&](int x, int y) { return p.pixels[static_cast<std::size_t>(y * p.width + x)]; };
+  const int cx = p.width / 2, cy = p.height / 2;
+  const std::uint32_t c = at(cx, cy);
+  if ((c >> 24) != 0xffu) return {};
+  PixelRect r{cx, cy, cx + 1, cy + 1};
+  while (r.x0 > 0 && at(r.x0 - 1, cy) == c) --r.x0;
+  while (r.x1 < p.width && at(r.x1, cy) == c) ++r.x1;
+  // The rows all of that colour across the centre row's run, up and down from it.
+  const auto rowIs = [&](int y) {
+    for (int x = r.x0; x < r.x1; ++x)
+      if (at(x, y) != c) return false;
+    return true;
+  };
+  while (r.y0 > 0 && rowIs(r.y0 - 1)) --r.y0;
+  while (r.y1 < p.height && rowIs(r.y1)) ++r.y1;
+  if (r.x1 - r.x0 < kSmallest || r.y1 - r.y0 < kSmallest) return {};
+  return r;
 }
 
 // A shape's texture key apart from every other texture's.
@@ -152,19 +179,21 @@ bool Painter::addShape(std::uint64_t name, int x, int y) {
     moved = kept.triangles;
     for (Vertex& v : moved) v.position = v.position + Vec2{static_cast<float>(x), static_cast<float>(y)};
     add(moved);
-  } else if (kept.texture)
+  } else if (kept.texture) {
     texture(kept.texture,
             {{static_cast<float>(x + kept.x), static_cast<float>(y + kept.y)},
              {static_cast<float>(kept.width), static_cast<float>(kept.height)}},
             Color::white(), shapeContent(name));
+    ops_.back().core = kept.core;
+    ops_.back().coreColor = kept.coreColor;
+  }
   return true;
 }
 
 void Painter::addShape(const Triangles& tris, std::uint64_t name, int x, int y) {
   Shapes::Kept kept;
   kept.used = shapes_->frame;
-  // A big shape is mostly the opaque inside of its fan, which the renderer fills faster than it
-  // blends a texture's copy: its triangles are kept instead.
+  // (One bigger than the output, which the renderer may not take as a texture, keeps its triangles.)
   const PixelRect bounds = pixelsAround(tris);
   const ShapePicture picture = bounds.area() > kBiggestShapeTexture ? ShapePicture{} : rasterise(tris);
   if (picture.pixels.empty() && !bounds.empty()) kept.triangles = tris;
@@ -181,6 +210,8 @@ void Painter::addShape(const Triangles& tris, std::uint64_t name, int x, int y) 
       return;
     }
     SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+    kept.core = opaqueCore(picture);
+    if (!kept.core.empty()) kept.coreColor = picture.pixels[static_cast<std::size_t>(kept.core.y0 * picture.width + kept.core.x0)] & 0xffffffu;
     kept.x = picture.x;
     kept.y = picture.y;
     kept.width = picture.width;
@@ -276,6 +307,14 @@ void Painter::shade(const PixelRect& whole, Color color) {
   // Only what lies in the output is shaded.
   const PixelRect rect = intersect(whole, PixelRect{0, 0, w, h});
   if (rect.empty() || !(color.a > 0.0f)) return;
+  // Over nothing but the background, the blend is known: an opaque shade of the blended colour,
+  // which the renderer copies without blending.
+  const PixelRect shown = clipped(rect, clip_);
+  if (color.a < 1.0f && std::none_of(steps_.begin(), steps_.end(),
+                                     [&](const DrawnStep& s) { return overlaps(s.bounds, shown); })) {
+    const auto over = [&](float c, float b) { return b + (std::clamp(c, 0.0f, 1.0f) - b) * color.a; };
+    color = {over(color.r, background_.r), over(color.g, background_.g), over(color.b, background_.b), 1.0f};
+  }
   const std::uint32_t rgb = (std::uint32_t{byte(color.r)} << 16) | (std::uint32_t{byte(color.g)} << 8) | byte(color.b);
   SDL_Texture* texture = nullptr;
   if (softwareRenderer_) {
@@ -296,7 +335,7 @@ void Painter::shade(const PixelRect& whole, Color color) {
   const Uint8 alpha = byte(color.a);
   mixValue(step.key, alpha);
   mixClip(step.key, op.clip);
-  step.bounds = clipped(rect, op.clip);
+  step.bounds = shown;
   ops_.push_back(op);
   steps_.push_back(step);
 }
@@ -440,6 +479,24 @@ std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t firs
     }
     SDL_SetTextureColorMod(op.texture, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b));
     SDL_SetTextureAlphaMod(op.texture, byte(op.tint.a));
+    if (!op.core.empty()) {
+      // Whole pixels: the opaque core filled, the bands around it copied.
+      const int x = static_cast<int>(op.box.min.x), y = static_cast<int>(op.box.min.y);
+      const int w = static_cast<int>(op.box.size.x), h = static_cast<int>(op.box.size.y);
+      const PixelRect& k = op.core;
+      for (const SDL_Rect band : {SDL_Rect{0, 0, w, k.y0}, SDL_Rect{0, k.y1, w, h - k.y1},
+                                  SDL_Rect{0, k.y0, k.x0, k.y1 - k.y0}, SDL_Rect{k.x1, k.y0, w - k.x1, k.y1 - k.y0}}) {
+        if (band.w <= 0 || band.h <= 0) continue;
+        const SDL_Rect to{x + band.x, y + band.y, band.w, band.h};
+        SDL_RenderCopy(renderer_, op.texture, &band, &to);
+      }
+      const SDL_Rect inside{x + k.x0, y + k.y0, k.x1 - k.x0, k.y1 - k.y0};
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(op.coreColor >> 16), static_cast<Uint8>(op.coreColor >> 8),
+                             static_cast<Uint8>(op.coreColor), 255);
+      SDL_RenderFillRect(renderer_, &inside);
+      continue;
+    }
     const SDL_FRect dst{op.box.min.x, op.box.min.y, op.box.size.x, op.box.size.y};
     SDL_RenderCopyF(renderer_, op.texture, nullptr, &dst);
   }

@@ -90,6 +90,10 @@ private:
     bool scaled = false;               // texture: drawn at another size than its own
     bool shade = false;                // a solid texture copied from and to `rect`, or `rect` filled
     PixelRect rect{};
+    // texture: a part of it of one opaque colour (0xRRGGBB), about its top-left corner, which is
+    // filled rather than copied
+    PixelRect core{};
+    std::uint32_t coreColor = 0;
     std::optional<PixelRect> clip;
   };
   // A tile of one colour for shade(), copied as often as the rectangle needs.

@@ -38,7 +38,14 @@ void blendTriangle(const Vertex* v, ShapePicture& pic, std::vector<Ink>& ink) {
       plane(v[0].color.r, v[1].color.r, v[2].color.r), plane(v[0].color.g, v[1].color.g, v[2].color.g),
       plane(v[0].color.b, v[1].color.b, v[2].color.b), plane(v[0].color.a, v[1].color.a, v[2].color.a)};
   const Color& c0 = v[0].color;
-  const bool uniform = c0 == v[1].color && c0 == v[2].color;
+  // (A fan's centre takes the mean of its points' colours, which may differ from them in the last
+  // bits: colours this close draw the same bytes.)
+  const auto near = [](const Color& l, const Color& r) {
+    constexpr float kSame = 1.0f / 1024.0f;
+    return std::abs(l.r - r.r) < kSame && std::abs(l.g - r.g) < kSame && std::abs(l.b - r.b) < kSame &&
+           std::abs(l.a - r.a) < kSame;
+  };
+  const bool uniform = near(c0, v[1].color) && near(c0, v[2].color);
   const float alpha0 = std::clamp(c0.a, 0.0f, 1.0f);
   if (uniform && alpha0 <= 0.0f) return;
   const bool opaque = alpha0 >= 1.0f;
@@ -109,6 +116,10 @@ ShapePicture rasterise(const Triangles& tris) {
   pic.pixels.resize(ink.size());
   for (std::size_t i = 0; i < ink.size(); ++i) {
     const Ink& k = ink[i];
+    if (k.a >= 1.0f) {
+      pic.pixels[i] = 0xff000000u | (channel(k.r) << 16) | (channel(k.g) << 8) | channel(k.b);
+      continue;
+    }
     const std::uint32_t alpha = channel(k.a);
     if (alpha == 0) continue;
     const float straight = 1.0f / k.a;

@@ -62,7 +62,7 @@ TEST(ShapeRaster, ColoursFollowTheirVerticesAcrossATriangle) {
 
 // A software renderer on a surface of its own, for the painter.
 struct Surface {
-  Surface() : surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888)),
+  Surface() : surface(SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGB888)),
               renderer(SDL_CreateSoftwareRenderer(surface)) {}
   ~Surface() {
     SDL_DestroyRenderer(renderer);
@@ -93,6 +93,31 @@ TEST(ShapeTextures, AShapeIsMadeOnceWhereverItStandsAndCopiedAsDrawn) {
     EXPECT_NEAR(static_cast<int>(s.pixel(x, y) >> 8), 128, 1) << x << "," << y;
   }
   for (const auto& [x, y] : {std::pair{3, 4}, {12, 11}, {29, 40}, {38, 47}}) EXPECT_EQ(s.pixel(x, y), 0u);
+}
+
+TEST(ShapeTextures, ABigPlainMiddleFilledAndItsBandsCopiedMakeTheWholePicture) {
+  // 96 x 96 in plain opaque red inside a band half blue on every side, two pixels wide: the
+  // middle is filled, the bands around it copied, and every pixel comes out as the picture says.
+  Surface s;
+  Painter painter(s.renderer);
+  Triangles shape = quad({0, 0}, {100, 100}, {0.0f, 0.0f, 1.0f, 0.5f});
+  const Triangles middle = quad({2, 2}, {98, 98}, {1.0f, 0.0f, 0.0f, 1.0f});
+  shape.insert(shape.end(), middle.begin(), middle.end());
+  const ShapePicture picture = rasterise(shape);
+  painter.begin({0, 0, 0, 1});
+  painter.addShape(shape, 1, 0, 0);
+  painter.submit();
+  SDL_RenderFlush(s.renderer);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const std::uint32_t want = at(picture, x, y);
+      if ((want >> 24) == 0xffu) {
+        ASSERT_EQ(s.pixel(x, y), want & 0xffffffu) << x << "," << y;
+      } else {
+        ASSERT_EQ(s.pixel(x, y) & 0xffff00u, 0u) << x << "," << y;
+        ASSERT_NEAR(static_cast<int>(s.pixel(x, y) & 0xffu), 128, 1) << x << "," << y;
+      }
+    }
 }
 
 TEST(ShapeTextures, PicturesNotDrawnLastGoBeyondTheBudget) {
