@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 
+#include "mechanics/rules/carried_state.h"
 #include "mechanics/rules/mask_rules.h"
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/state_key.h"
@@ -15,6 +16,7 @@
 namespace rules {
 namespace {
 
+using search::CarriedState;
 using search::Decoded;
 using search::KeyCodec;
 using search::StateKey;
@@ -81,6 +83,15 @@ struct Next {
   StateKey<W> key;
   std::uint64_t hash;
   std::uint64_t packed;
+  std::uint32_t move;  // two-word searches: the slot tapped, the arm's length, where a piece slid
+
+  static constexpr std::uint32_t moveOf(int slot, int armLength, int from, int to) {
+    return static_cast<std::uint32_t>(slot | armLength << 4 | from << 8 | to << 16);
+  }
+  int slot() const { return static_cast<int>(move & 15); }
+  int armLength() const { return static_cast<int>((move >> 4) & 15); }
+  int from() const { return static_cast<int>((move >> 8) & 63); }
+  int to() const { return static_cast<int>((move >> 16) & 63); }
 
   static constexpr std::uint64_t kBlocks = search::kCellMask;
   static constexpr int kCellShift = 48;
@@ -114,13 +125,37 @@ template <int W>
   });
 }
 
+// As expand(), from the carried state `c` of a two-word key.
+[[gnu::always_inline]] inline void expandCarried(const StateKey<2>& key, std::uint64_t pieces, const CarriedState& c,
+                                                 const search::PusherGroups& groups, std::uint64_t place,
+                                                 const StateTable<2>& table, Next<2>* next) {
+  search::forEachCarriedTap(key, pieces, c, groups,
+                            [&](const search::Successor& t, int slot, int armLength, const StateKey<2>& successor) {
+                              Next<2>& n = next[t.pusher.rank];
+                              if (t.blocked) {
+                                n.packed = Next<2>::kBlocked;
+                                return;
+                              }
+                              n.key = successor;
+                              n.hash = n.key.hash();
+                              n.packed = search::blocksAfter(c.blocks, t) |
+                                         std::uint64_t{t.pusher.cell} << Next<2>::kCellShift |
+                                         place << Next<2>::kParentShift;
+                              n.move = Next<2>::moveOf(slot, armLength, t.shovedFrom, t.shovedTo);
+                              table.prefetch(n.hash);
+                            });
+}
+
 // One search. In solve mode it stops at the first won state it meets, which breadth-first order
 // makes an optimal one; otherwise it runs until the space (or the limit) is exhausted. Successors
 // are made in the cell order of their pushers, so that the solution found does not depend on how
 // states are stored.
+//
+// Two-word searches carry each state's decoded form from its parent (see carried_state.h), kept
+// in `carried` from the state being expanded to the last one met.
 template <int W>
-Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits, bool solving,
-            const StateVisitor& visit) {
+Outcome run(StateTable<W>& table, search::CarriedRing& carried, const Board& start, const SearchLimits& limits,
+            bool solving, const StateVisitor& visit) {
   Outcome out;
   const KeyCodec<W> codec(start);
   table.reset(solving);
@@ -157,6 +192,13 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
   const WinBound bound(targets, start);
   bool cut = false;  // some state was left out: an exhausted search proves nothing
   std::vector<Next<W>> next(kBatch * kCellCount);
+  search::PusherGroups groups{};
+  std::array<const CarriedState*, kBatch> batchCarried{};  // in carried, room made for the batch's states
+  std::array<std::uint64_t, kBatch> batchPieces{};
+  if constexpr (W == 2) {
+    carried.makeRoom(0, 0, 1);
+    carried[0] = search::carriedState(codec.decode(first), groups);
+  }
   std::size_t layerEnd = 1;
   int depth = 0;
   for (std::size_t head = 0; head < table.size();) {
@@ -173,12 +215,23 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
     const std::size_t batchStart = head;
     const std::size_t batchEnd = std::min(head + kBatch, layerEnd);
     int count = 0;
+    if constexpr (W == 2) {
+      carried.makeRoom(head, table.size(), table.size() + (batchEnd - head) * static_cast<std::size_t>(groups[4]));
+    }
     for (; head < batchEnd; ++head) {
       const StateKey<W> key = table.key(head);
-      const Decoded s = codec.decode(key);
       if (visit) visit(codec.board(key), depth);
-      expand(key, s, head - batchStart, table, &next[count]);
-      count += s.pusherCount;
+      if constexpr (W == 2) {
+        const std::size_t place = head - batchStart;
+        batchCarried[place] = &carried[head];
+        batchPieces[place] = key.words[0] & search::kCellMask;
+        expandCarried(key, batchPieces[place], *batchCarried[place], groups, place, table, &next[count]);
+        count += groups[4];
+      } else {
+        const Decoded s = codec.decode(key);
+        expand(key, s, head - batchStart, table, &next[count]);
+        count += s.pusherCount;
+      }
     }
     for (int j = 0; j < count; ++j) {
       const Next<W>& n = next[j];
@@ -191,6 +244,12 @@ Outcome run(StateTable<W>& table, const Board& start, const SearchLimits& limits
         }
       }
       if (!table.insert(n.key, n.hash, n.parent(batchStart), n.cell())) continue;
+      if constexpr (W == 2) {
+        const std::size_t place = n.packed >> Next<W>::kParentShift;
+        CarriedState& made = carried[table.size() - 1];
+        made = *batchCarried[place];
+        search::carryTap(made, groups, batchPieces[place], n.slot(), n.armLength(), n.from(), n.to());
+      }
       if (solving && isWon(targets, n.blocks())) {
         finishSolved(table.size() - 1);
         out.solve.statesExpanded = n.parent(batchStart);
@@ -219,12 +278,14 @@ struct Solver::Tables {
   StateTable<2> narrow;
   std::unique_ptr<StateTable<4>> wide;
   std::unique_ptr<StateTable<6>> widest;
+  search::CarriedRing carried;  // two-word searches only
 
   template <int W>
-  static Outcome runTrimmed(StateTable<W>& table, const Board& start, const SearchLimits& limits, bool solving,
-                            const StateVisitor& visit) {
-    Outcome out = run<W>(table, start, limits, solving, visit);
+  Outcome runTrimmed(StateTable<W>& table, const Board& start, const SearchLimits& limits, bool solving,
+                     const StateVisitor& visit) {
+    Outcome out = run<W>(table, carried, start, limits, solving, visit);
     table.trim();
+    carried.trim();
     return out;
   }
 
