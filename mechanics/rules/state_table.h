@@ -94,10 +94,13 @@ private:
     return k;
   }();
 
+  // A key's first word is never all ones: its piece codes (at most 32) fill no 6 bits.
+  static bool isFree(const StateKey<W>& slot) { return slot.words[0] == ~std::uint64_t{0}; }
+
   // The slot holding `key`, or the free slot where it belongs.
   std::size_t find(const StateKey<W>& key, std::uint64_t hash) const {
     std::size_t at = hash >> shift_;
-    while (!(slots_[at] == key) && !(slots_[at] == kEmpty)) at = (at + 1) & mask_;
+    while (!(slots_[at] == key) && !isFree(slots_[at])) at = (at + 1) & mask_;
     return at;
   }
 
