@@ -15,7 +15,8 @@
 namespace rules {
 
 struct SearchLimits {
-  // Distinct states the search may hold before it gives up (50 to 90 bytes each).
+  // Distinct states the search may hold before it gives up (50 to 90 bytes each, and 80 more
+  // for each state still to expand on boards of up to 13 pieces).
   std::size_t maxStates = 5'000'000;
   // solve() only: the most taps a solution may take; no state farther is searched.
   int maxDepth = std::numeric_limits<int>::max();
