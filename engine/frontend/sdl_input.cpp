@@ -8,6 +8,8 @@
 
 namespace engine::frontend {
 
+SdlInput::SdlInput(const Window& window) : window_(window), pump_(window.window()) {}
+
 void SdlInput::note(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: quit = true; break;
@@ -35,14 +37,18 @@ FrameInput SdlInput::poll() {
     waiting_.reset();
   }
   pushBrowserBackPresses();
+  pump_.pump();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  bool read = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    read = true;
     note(e);
     if (!events_.fold(e, box)) {
       waiting_ = e;
       break;
     }
   }
+  if (read) pump_.busy();
   return events_.frame();
 }
 

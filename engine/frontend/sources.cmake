@@ -32,6 +32,7 @@ pushers_library(pushers_frontend SOURCES
   frontend/request_watch.cpp
   frontend/window.cpp
   frontend/window_memory.cpp
+  frontend/event_pump.cpp
   frontend/sdl_input.cpp
   frontend/sdl_sound_player.cpp
   frontend/frontend.cpp
