@@ -9,6 +9,7 @@
 
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/successors.h"
+#include "tools/levels/state_index.h"
 
 namespace levels {
 namespace {
@@ -18,83 +19,6 @@ using rules::search::Decoded;
 using Key = rules::search::StateKey<2>;
 
 constexpr int kMostPieces = rules::search::keyCapacity(2);
-
-// Open addressing over state numbers: finds a key's state or adds it. A slot holds the key with
-// its number, so that a look-up reads one place in memory. The slots are kept by each thread from
-// one graph to the next.
-class StateIndex {
-public:
-  // Starts as large as the last graph of the thread grew, as graphs made one after the other
-  // tend to be alike in size.
-  StateIndex() : slots_(threadSlots()) { use(std::max(kFirstSlots, lastSize())); }
-  ~StateIndex() {
-    lastSize() = size_;
-    if (slots_.size() * sizeof(Slot) > kKeptBytes) {
-      std::vector<Slot>().swap(slots_);
-      lastSize() = 0;
-    }
-  }
-  StateIndex(const StateIndex&) = delete;
-  StateIndex& operator=(const StateIndex&) = delete;
-
-  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash >> shift_]); }
-
-  // The state number of `key` (whose hash is `hash`), and whether it was new: then it takes the
-  // next number, keys.size(). `keys` holds every key added, by number.
-  std::pair<std::uint32_t, bool> find(const Key& key, std::uint64_t hash, const std::vector<Key>& keys) {
-    const auto next = static_cast<std::uint32_t>(keys.size());
-    if ((next + std::size_t{1}) * 2 > size_) grow(keys);
-    for (std::size_t at = hash >> shift_;; at = (at + 1) & (size_ - 1)) {
-      Slot& slot = slots_[at];
-      if (slot.key == key) return {slot.number, false};
-      if (slot.key == kFree) {
-        slot = Slot{key, next};
-        return {next, true};
-      }
-    }
-  }
-
-private:
-  struct Slot {
-    Key key;
-    std::uint32_t number;
-  };
-  // All ones: its piece codes (63) name no piece, so no state has this key.
-  static constexpr Key kFree{{~std::uint64_t{0}, ~std::uint64_t{0}}};
-  static constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
-  static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
-
-  static std::vector<Slot>& threadSlots() {
-    thread_local std::vector<Slot> slots;
-    return slots;
-  }
-  static std::size_t& lastSize() {
-    thread_local std::size_t size = 0;
-    return size;
-  }
-
-  // Empties the first `size` slots and hashes into them.
-  void use(std::size_t size) {
-    if (slots_.size() < size) slots_.resize(size);
-    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(size), Slot{kFree, 0});
-    size_ = size;
-    shift_ = 64 - std::countr_zero(size);
-  }
-
-  // Doubles the slots and hashes the keys into them again, in the order of their numbers.
-  [[gnu::noinline]] void grow(const std::vector<Key>& keys) {
-    use(size_ * 2);
-    for (std::uint32_t n = 0; n < keys.size(); ++n) {
-      std::size_t at = keys[n].hash() >> shift_;
-      while (!(slots_[at].key == kFree)) at = (at + 1) & (size_ - 1);
-      slots_[at] = Slot{keys[n], n};
-    }
-  }
-
-  std::vector<Slot>& slots_;
-  std::size_t size_ = 0;
-  int shift_ = 0;
-};
 
 // A tap of the state being expanded, with its edge but for the state it leads to.
 struct Candidate {
@@ -113,7 +37,7 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   for (int i = 0; i < rules::kCellCount; ++i)
     if (rules::contentOf(start.code(i)) == Content::Wall) walls |= rules::search::bitOf(i);
   const std::uint64_t targets = start.targets();
-  StateIndex index;
+  StateIndex index(0);
   const Key first = codec_.encode(start);
   index.find(first, first.hash(), keys_);
   keys_.push_back(first);

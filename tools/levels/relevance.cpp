@@ -10,14 +10,6 @@
 
 namespace levels {
 
-BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t stateLimit) {
-  const rules::SolveResult r = rules::solve(puzzle, rules::SearchLimits{stateLimit, depth});
-  BoundedOptimum result;
-  if (r.status == rules::SolveStatus::Solved) result.taps = static_cast<int>(r.taps.size());
-  result.limitReached = r.status == rules::SolveStatus::LimitReached;
-  return result;
-}
-
 rules::Board withoutPiece(const rules::Board& board, rules::Cell cell) {
   rules::Board out = board;
   out.clear(cell);

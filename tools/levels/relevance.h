@@ -6,17 +6,9 @@
 #include <optional>
 
 #include "mechanics/rules/board.h"
+#include "tools/levels/bounded_search.h"
 
 namespace levels {
-
-struct BoundedOptimum {
-  std::optional<int> taps;     // the optimal tap count when it is at most the depth asked
-  bool limitReached = false;   // the walk held `stateLimit` states before it could tell
-};
-
-// The puzzle's optimum if it needs at most `depth` taps. Walks no deeper, so proving "more, or
-// never" costs no more than the layers up to `depth`.
-BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t stateLimit);
 
 struct PieceCheck {
   std::optional<rules::Cell> idle;  // the first pusher or block, in cell order, without which

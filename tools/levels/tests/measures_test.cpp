@@ -14,6 +14,7 @@
 #include "tools/levels/play_graph.h"
 #include "tools/levels/puzzle_measures.h"
 #include "tools/levels/relevance.h"
+#include "tools/levels/tests/random_board.h"
 
 namespace levels {
 namespace {
@@ -55,16 +56,10 @@ TEST(PlayGraph, EachEdgeIsTheTapAsTheRulesPlayItAndEveryMoveHasItsEdge) {
   // one and must match its edges in cell order (target state, extension, what was shoved); each
   // state is numbered where a breadth-first search over whole boards meets it.
   std::mt19937 rng(3);
-  std::uniform_int_distribution<int> cell(0, rules::kCellCount - 1), facing(0, 3), count(0, 4);
+  std::uniform_int_distribution<int> cell(0, rules::kCellCount - 1), count(0, 4);
   for (int n = 0; n < 60; ++n) {
-    rules::Board board;
-    const auto place = [&](auto put) {
-      for (;;)
-        if (const rules::Cell c = rules::cellAt(cell(rng)); board.isEmpty(c)) return put(c);
-    };
-    for (int k = count(rng); k > 0; --k) place([&](rules::Cell c) { board.setWall(c); });
-    for (int k = 1 + n % 3; k > 0; --k) place([&](rules::Cell c) { board.setBlock(c); });
-    for (int k = 2 + n % 5; k > 0; --k) place([&](rules::Cell c) { board.setPusher(c, static_cast<rules::Facing>(facing(rng))); });
+    const int walls = count(rng);
+    rules::Board board = randomPieces(rng, walls, 1 + n % 3, 2 + n % 5);
     for (int k = 1 + n % 2; k > 0; --k) board.setTarget(rules::cellAt(cell(rng)));
     SCOPED_TRACE(rules::picture(board));
     const PlayGraph graph(board, kLimit);

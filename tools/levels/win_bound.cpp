@@ -1,0 +1,109 @@
+// The slides between cells, once per board; the match of targets with blocks, once per block
+// arrangement met.
+#include "tools/levels/win_bound.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace levels {
+
+using rules::Cell;
+using rules::Content;
+using rules::Facing;
+
+WinBound::WinBound(const rules::Board& board) : memo_(std::size_t{1} << kMemoBits) {
+  std::array<bool, 4> faced{};
+  for (int i = 0; i < rules::kCellCount; ++i)
+    if (rules::contentOf(board.code(i)) == Content::Pusher) faced[static_cast<int>(rules::facingOf(board.code(i)))] = true;
+  const auto wall = [&](Cell c) { return !rules::onBoard(c) || board.content(c) == Content::Wall; };
+
+  // from[c]: the cells one slide ends on that a block leaves c to land on c (the reversed moves).
+  std::array<std::uint64_t, rules::kCellCount> into{};
+  for (int i = 0; i < rules::kCellCount; ++i) {
+    const Cell c = rules::cellAt(i);
+    if (wall(c)) continue;
+    for (const Facing f : {Facing::Left, Facing::Right, Facing::Up, Facing::Down}) {
+      if (!faced[static_cast<int>(f)] || wall(c - rules::step(f))) continue;
+      for (Cell to = c + rules::step(f); !wall(to); to = to + rules::step(f)) into[rules::indexOf(to)] |= std::uint64_t{1} << i;
+    }
+  }
+  for (std::uint64_t m = board.targets(); m != 0; m &= m - 1) {
+    const int t = std::countr_zero(m);
+    targets_.push_back(t);
+    std::array<int, rules::kCellCount> d;
+    d.fill(kNever);
+    d[static_cast<std::size_t>(t)] = 0;
+    // Breadth-first over the reversed slides, from the target out.
+    std::array<int, rules::kCellCount> queue{};
+    int head = 0, tail = 0;
+    queue[tail++] = t;
+    while (head < tail) {
+      const int c = queue[head++];
+      for (std::uint64_t from = into[static_cast<std::size_t>(c)]; from != 0; from &= from - 1) {
+        const int p = std::countr_zero(from);
+        if (d[static_cast<std::size_t>(p)] != kNever) continue;
+        d[static_cast<std::size_t>(p)] = d[static_cast<std::size_t>(c)] + 1;
+        queue[tail++] = p;
+      }
+    }
+    shoves_.push_back(d);
+  }
+}
+
+int WinBound::match(std::uint64_t blocks) const {
+  const int k = static_cast<int>(targets_.size());
+  if (k == 0) return kNever;  // no target: never won
+  // The blocks that can reach some target; the others never serve.
+  std::array<int, rules::kCellCount> useful{};
+  int m = 0;
+  for (std::uint64_t b = blocks; b != 0; b &= b - 1) {
+    const int c = std::countr_zero(b);
+    for (int t = 0; t < k; ++t)
+      if (shoves_[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)] < kNever) {
+        useful[static_cast<std::size_t>(m++)] = c;
+        break;
+      }
+  }
+  if (m < k) return kNever;
+  if (k == 1) {
+    int best = kNever;
+    for (int j = 0; j < m; ++j) best = std::min(best, shoves_[0][static_cast<std::size_t>(useful[static_cast<std::size_t>(j)])]);
+    return best;
+  }
+  if (m > 12) {  // too many to match: the cheapest block per target, shared or not, still bounds
+    int sum = 0;
+    for (int t = 0; t < k; ++t) {
+      int best = kNever;
+      for (int j = 0; j < m; ++j)
+        best = std::min(best, shoves_[static_cast<std::size_t>(t)][static_cast<std::size_t>(useful[static_cast<std::size_t>(j)])]);
+      sum += best;
+    }
+    return std::min(sum, kNever);
+  }
+  // best[used]: the cheapest match of the first popcount(used) targets with the blocks `used`.
+  std::array<int, std::size_t{1} << 12> best;
+  const std::size_t masks = std::size_t{1} << m;
+  std::fill(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(masks), kNever);
+  best[0] = 0;
+  int cheapest = kNever;
+  for (std::size_t used = 0; used < masks; ++used) {
+    const int cost = best[used];
+    if (cost >= kNever) continue;
+    const int t = std::popcount(used);
+    if (t == k) {
+      cheapest = std::min(cheapest, cost);
+      continue;
+    }
+    const std::array<int, rules::kCellCount>& d = shoves_[static_cast<std::size_t>(t)];
+    for (int j = 0; j < m; ++j) {
+      const std::size_t bit = std::size_t{1} << j;
+      if (used & bit) continue;
+      const int s = d[static_cast<std::size_t>(useful[static_cast<std::size_t>(j)])];
+      if (s >= kNever) continue;
+      best[used | bit] = std::min(best[used | bit], cost + s);
+    }
+  }
+  return cheapest;
+}
+
+}  // namespace levels
