@@ -11,20 +11,62 @@ using rules::Cell;
 using rules::Content;
 using rules::Facing;
 
-WinBound::WinBound(const rules::Board& board) : memo_(std::size_t{1} << kMemoBits) {
-  std::array<bool, 4> faced{};
-  for (int i = 0; i < rules::kCellCount; ++i)
-    if (rules::contentOf(board.code(i)) == Content::Pusher) faced[static_cast<int>(rules::facingOf(board.code(i)))] = true;
-  const auto wall = [&](Cell c) { return !rules::onBoard(c) || board.content(c) == Content::Wall; };
+namespace {
 
-  // from[c]: the cells one slide ends on that a block leaves c to land on c (the reversed moves).
+constexpr std::array<Facing, 4> kFacings{Facing::Left, Facing::Right, Facing::Up, Facing::Down};
+
+std::uint64_t bit(Cell c) { return std::uint64_t{1} << rules::indexOf(c); }
+
+}  // namespace
+
+WinBound::WinBound(const rules::Board& board) : memo_(std::size_t{1} << kMemoBits) {
+  const auto wall = [&](Cell c) { return !rules::onBoard(c) || board.content(c) == Content::Wall; };
+  // The cells a piece slides to from `c` towards `f` when something shoves it: the rest of the
+  // row or column up to a wall, if the cell behind it is not a wall (the shove comes from there).
+  const auto slides = [&](Cell c, Facing f) {
+    std::uint64_t to = 0;
+    if (wall(c - rules::step(f))) return to;
+    for (Cell n = c + rules::step(f); !wall(n); n = n + rules::step(f)) to |= bit(n);
+    return to;
+  };
+  std::vector<std::pair<Cell, Facing>> pushers;
+  std::array<int, 4> facing{};
+  for (int i = 0; i < rules::kCellCount; ++i)
+    if (rules::contentOf(board.code(i)) == Content::Pusher) {
+      pushers.emplace_back(rules::cellAt(i), rules::facingOf(board.code(i)));
+      ++facing[static_cast<int>(pushers.back().second)];
+    }
+  // behind[f]: the cells that some pusher facing f can ever stand on. A pusher moves only when
+  // another one shoves it, by slides as a block's.
+  std::array<std::uint64_t, 4> behind{};
+  for (const auto& [at, f] : pushers) {
+    std::uint64_t reach = bit(at), fresh = reach;
+    while (fresh != 0) {
+      const Cell c = rules::cellAt(std::countr_zero(fresh));
+      fresh &= fresh - 1;
+      for (const Facing g : kFacings) {
+        const int others = facing[static_cast<int>(g)] - (g == f);
+        if (others == 0) continue;
+        const std::uint64_t to = slides(c, g) & ~reach;
+        reach |= to;
+        fresh |= to;
+      }
+    }
+    behind[static_cast<int>(f)] |= reach;
+  }
+
+  // into[c]: the cells that a block leaves for `c` in one slide (the slides reversed).
   std::array<std::uint64_t, rules::kCellCount> into{};
   for (int i = 0; i < rules::kCellCount; ++i) {
     const Cell c = rules::cellAt(i);
     if (wall(c)) continue;
-    for (const Facing f : {Facing::Left, Facing::Right, Facing::Up, Facing::Down}) {
-      if (!faced[static_cast<int>(f)] || wall(c - rules::step(f))) continue;
-      for (Cell to = c + rules::step(f); !wall(to); to = to + rules::step(f)) into[rules::indexOf(to)] |= std::uint64_t{1} << i;
+    for (const Facing f : kFacings) {
+      // An arm facing f reaches c from a cell behind it, across cells that are not walls.
+      bool pushed = false;
+      for (Cell b = c - rules::step(f); !wall(b) && !pushed; b = b - rules::step(f))
+        pushed = (behind[static_cast<int>(f)] & bit(b)) != 0;
+      if (!pushed) continue;
+      for (std::uint64_t to = slides(c, f); to != 0; to &= to - 1) into[std::countr_zero(to)] |= std::uint64_t{1} << i;
     }
   }
   for (std::uint64_t m = board.targets(); m != 0; m &= m - 1) {

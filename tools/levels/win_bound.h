@@ -4,8 +4,10 @@
 //
 // The argument. Walls never move, and a pusher never turns. A tap shoves at most one block, one
 // slide along a row or a column: the block can land only on a cell of that line with no wall
-// between, and only towards a way that some pusher of the board faces, and only with the cell
-// behind it on the board and not a wall (an arm reaches the block across empty cells from behind).
+// between, and only when a pusher facing that way stands behind it with no wall between (an arm
+// reaches the block across empty cells). A pusher, too, moves only by such slides, shoved by
+// another pusher facing the way it slides; so the cells each pusher can ever stand on bound where
+// shoves can come from.
 // So a block needs at least as many shoves to reach a target as the fewest such slides from its
 // cell to the target, and at the win every target holds a block of its own: the shoves number at
 // least the cheapest match of the targets with distinct blocks. Each shove is an extension, and a

@@ -97,8 +97,11 @@ TEST(WinBound, CountsTheSlidesAndRetractionsThatNoWinCanDoWithout) {
   const Case cases[] = {
       {"one slide along the row", "> T . .o . .", 1},
       {"won already", "> To . . . .", 0},
-      {"off its line: two slides", "> . . .o . .\n. . . . . .\n> T . . . .\n^ . . . . .", 2},
-      {"a wall between: round it, three slides", "v . . . . .\n> T @ .o . .\n. . . . . .\n^ . . . . .", 3},
+      {"off its line: two slides", "> . . .o . .\n. . . . . .\n. T . . . .\n. ^ . . . .", 2},
+      {"a wall between: round it, three slides",
+       ". . . v . .\n. . . . . .\n. . . . . .\n> . . . . .\n. . . . . .\n. T @ .o . .\n. . . . . .\n. ^ . . . .", 3},
+      {"the only pusher facing up can never get below the block", "> . . .o . .\n. . . . . .\n> T . . . .\n^ . . . . .",
+       WinBound::kNever},
       {"no pusher faces the way to the target", "< T . .o . .", WinBound::kNever},
       {"a block on the border never leaves it", ". . . . . .o\nT . . . . .\n^ > . . . .", WinBound::kNever},
       {"two targets need two blocks, not one block twice", "> T .o .o . T", WinBound::kNever},
