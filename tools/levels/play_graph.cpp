@@ -28,6 +28,9 @@ struct Candidate {
 };
 constexpr std::uint32_t kBlocked = 0xFFFFFFFFu;
 
+// States expanded together (see the constructor).
+constexpr std::size_t kBatch = 8;
+
 }  // namespace
 
 PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_(start) {
@@ -37,33 +40,59 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   for (int i = 0; i < rules::kCellCount; ++i)
     if (rules::contentOf(start.code(i)) == Content::Wall) walls |= rules::search::bitOf(i);
   const std::uint64_t targets = start.targets();
+  // Room for as many states and edges as the thread's last graph held: graphs made one after the
+  // other tend to be alike in size.
+  thread_local std::size_t lastStates = 0, lastEdges = 0;
+  const std::size_t states = std::min(lastStates, stateLimit);
+  keys_.reserve(states);
+  depth_.reserve(states);
+  won_.reserve(states);
+  offsets_.reserve(states + 1);
+  edges_.reserve(lastEdges);
   StateIndex index(0);
   const Key first = codec_.encode(start);
   index.find(first, first.hash(), keys_);
   keys_.push_back(first);
   depth_.push_back(0);
   offsets_.push_back(0);
-  std::array<Candidate, rules::kCellCount> next;
-  for (std::size_t s = 0; s < keys_.size(); ++s) {
-    const Key key = keys_[s];
-    const Decoded state = codec_.decode(key);
-    reached_ |= state.occupied & ~walls;
-    const bool isWon = rules::isWon(targets, state.blocks);
-    won_.push_back(isWon);
-    if (!isWon) {
-      // Every tap first, their slots loading, then each looked up in cell order.
-      rules::search::forEachTap<2>(key, state, [&](const rules::search::Successor& tap, const Key& to) {
-        Candidate& c = next[tap.pusher.rank];
-        c.key = to;
-        c.hash = to.hash();
-        c.edge.to = tap.blocked ? kBlocked : 0;
-        c.edge.cell = tap.pusher.cell;
-        c.edge.extends = tap.extends;
-        const bool slid = tap.shovedFrom != tap.shovedTo;
-        c.edge.shoved = static_cast<std::uint8_t>(slid ? 2 - ((state.blocks >> tap.shovedFrom) & 1) : 0);
-        index.prefetch(c.hash);
-      });
-      for (int j = 0; j < state.pusherCount; ++j) {
+  // States are expanded a batch at a time, every tap of the batch made (its slot loading) before
+  // any is looked up; the look-ups then run in state order and cell order, numbering the states
+  // as one expansion after the other would.
+  std::array<Candidate, kBatch * rules::kCellCount> next;
+  std::array<int, kBatch> ends;  // each state's candidates end here in `next`
+  for (std::size_t s = 0; s < keys_.size();) {
+    const std::size_t batchEnd = std::min(s + kBatch, keys_.size());
+    int count = 0;
+    for (std::size_t b = s; b < batchEnd; ++b) {
+      const Key key = keys_[b];
+      const Decoded state = codec_.decode(key);
+      reached_ |= state.occupied & ~walls;
+      const bool isWon = rules::isWon(targets, state.blocks);
+      won_.push_back(isWon);
+      if (!isWon) {
+        Candidate* taps = &next[static_cast<std::size_t>(count)];
+        rules::search::forEachTap<2>(key, state, [&](const rules::search::Successor& tap, const Key& to) {
+          Candidate& c = taps[tap.pusher.rank];
+          if (tap.blocked) {
+            c.edge.to = kBlocked;
+            return;
+          }
+          c.key = to;
+          c.hash = to.hash();
+          c.edge.to = 0;
+          c.edge.cell = tap.pusher.cell;
+          c.edge.extends = tap.extends;
+          const bool slid = tap.shovedFrom != tap.shovedTo;
+          c.edge.shoved = static_cast<std::uint8_t>(slid ? 2 - ((state.blocks >> tap.shovedFrom) & 1) : 0);
+          index.prefetch(c.hash);
+        });
+        count += state.pusherCount;
+      }
+      ends[b - s] = count;
+    }
+    int j = 0;
+    for (std::size_t b = s; b < batchEnd; ++b) {
+      for (; j < ends[b - s]; ++j) {
         const Candidate& c = next[static_cast<std::size_t>(j)];
         if (c.edge.to == kBlocked) continue;
         const auto [to, fresh] = index.find(c.key, c.hash, keys_);
@@ -73,14 +102,18 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
             return;
           }
           keys_.push_back(c.key);
-          depth_.push_back(depth_[s] + 1);
+          depth_.push_back(depth_[b] + 1);
         }
         edges_.push_back(c.edge);
         edges_.back().to = to;
       }
+      offsets_.push_back(static_cast<std::uint32_t>(edges_.size()));
     }
-    offsets_.push_back(static_cast<std::uint32_t>(edges_.size()));
+    s = batchEnd;
   }
+
+  lastStates = keys_.size();
+  lastEdges = edges_.size();
 
   // Distances to the nearest win: breadth-first from the won states over the reversed edges.
   const std::size_t n = keys_.size();
