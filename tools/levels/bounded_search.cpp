@@ -6,6 +6,7 @@
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
 #include "mechanics/rules/successors.h"
+#include "tools/levels/play_graph.h"
 #include "tools/levels/state_index.h"
 #include "tools/levels/win_bound.h"
 
@@ -33,7 +34,109 @@ BoundedOptimum solverOptimum(const rules::Board& puzzle, int depth, std::size_t 
   return result;
 }
 
+int idlePushers(const Decoded& s) { return s.pusherCount - s.counts[Decoded::kArmOut]; }
+
+// Whether each idle pusher of `s` facing F taps alike with the cells `extra` occupied too.
+template <int F>
+bool tapsAlike(const Decoded& s, std::uint64_t extra) {
+  for (int j = 0; j < s.counts[F]; ++j) {
+    const int p = s.lists[F][j].cell;
+    if ((rules::search::kRays.ray[F][p] & extra) == 0) continue;  // the ray never gets there
+    const rules::search::MaskTap a = rules::search::tapIdle<F>(s.occupied, s.loose, p);
+    const rules::search::MaskTap b = rules::search::tapIdle<F>(s.occupied | extra, s.loose, p);
+    if (a.blocked != b.blocked || a.armLength != b.armLength || a.shovedFrom != b.shovedFrom || a.shovedTo != b.shovedTo)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+BoundedOptimum optimumWithoutWall(const rules::Board& puzzle, const PlayGraph& graph, const StateIndex& graphIndex,
+                                  rules::Cell wall, int depth, std::size_t stateLimit) {
+  rules::Board without = puzzle;
+  without.clear(wall);
+  if (graph.limitReached() || rules::search::pieceCount(without) > rules::search::keyCapacity(2))
+    return optimumWithin(without, depth, stateLimit);
+  BoundedOptimum result;
+  const std::uint64_t targets = without.targets();
+  if (rules::isWon(targets, without.blocks())) {
+    result.taps = 0;
+    return result;
+  }
+  const rules::search::KeyCodec<2> codec(without);
+  WinBound bound(without);
+  const std::uint64_t wallCell = rules::search::bitOf(rules::indexOf(wall));
+  const std::vector<Key>& graphKeys = graph.keys();
+
+  // A node is a state of the graph by its number, or kOutside | the number of one it does not hold.
+  constexpr std::uint32_t kOutside = 1u << 31;
+  std::vector<std::uint8_t> seen(graph.size(), 0);
+  StateIndex outside(0);
+  std::vector<Key> outsideKeys;
+  std::vector<std::uint32_t> layer{0}, next;
+  seen[0] = 1;
+  std::size_t held = 1;
+  // Adds a node met one layer on; true when the search then holds the most states it may.
+  const auto meet = [&](std::uint32_t node) {
+    next.push_back(node);
+    return ++held >= stateLimit;
+  };
+  for (int d = 0; d < depth && !layer.empty(); ++d) {
+    next.clear();
+    for (const std::uint32_t node : layer) {
+      const bool inGraph = (node & kOutside) == 0;
+      const Key key = inGraph ? graphKeys[node] : outsideKeys[node & ~kOutside];
+      const Decoded s = codec.decode(key);
+      if (d + bound.taps(s.blocks, idlePushers(s)) > depth) continue;
+      if (inGraph && tapsAlike<0>(s, wallCell) && tapsAlike<1>(s, wallCell) && tapsAlike<2>(s, wallCell) &&
+          tapsAlike<3>(s, wallCell)) {
+        for (const PlayEdge* e = graph.begin(node); e != graph.end(node); ++e) {
+          if (graph.won(e->to)) {
+            result.taps = d + 1;
+            return result;
+          }
+          if (seen[e->to]) continue;
+          seen[e->to] = 1;
+          if (meet(e->to)) {
+            result.limitReached = true;
+            return result;
+          }
+        }
+        continue;
+      }
+      bool won = false, full = false;
+      rules::search::forEachTap<2>(key, s, [&](const rules::search::Successor& tap, const Key& to) {
+        if (tap.blocked || won || full) return;
+        if (rules::isWon(targets, rules::search::blocksAfter(s.blocks, tap))) {
+          won = true;
+          return;
+        }
+        const std::uint64_t hash = to.hash();
+        if (const std::uint32_t g = graphIndex.lookup(to, hash); g != StateIndex::kAbsent) {
+          if (seen[g]) return;
+          seen[g] = 1;
+          full = meet(g);
+          return;
+        }
+        const auto [number, fresh] = outside.find(to, hash, outsideKeys);
+        if (!fresh) return;
+        outsideKeys.push_back(to);
+        full = meet(kOutside | number);
+      });
+      if (won) {
+        result.taps = d + 1;
+        return result;
+      }
+      if (full) {
+        result.limitReached = true;
+        return result;
+      }
+    }
+    layer.swap(next);
+  }
+  return result;  // every state within the bound searched: no win there
+}
 
 BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t stateLimit) {
   if (rules::search::pieceCount(puzzle) > rules::search::keyCapacity(2)) return solverOptimum(puzzle, depth, stateLimit);

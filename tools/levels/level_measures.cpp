@@ -57,7 +57,7 @@ LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, st
   for (int i = 0; i < rules::kCellCount; ++i) m.walls += rules::contentOf(level.board.code(i)) == rules::Content::Wall;
   m.untouchedWalls = untouchedWalls(level.board, graph.reachedCells());
   if (walls) {
-    const WallCheck w = findIdleWall(level.board, m.optimum, choiceBits(graph, m.optimum), graph.reachedCells(), stateLimit);
+    const WallCheck w = findIdleWall(level.board, graph, m.optimum, choiceBits(graph, m.optimum), stateLimit);
     m.idleWalls = w.idleWalls;
     m.trapWalls = w.trapWalls;
     m.idleWall = w.idle;

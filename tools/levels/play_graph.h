@@ -34,6 +34,8 @@ public:
   std::size_t edgeCount() const { return edges_.size(); }
   // State 0 is the start.
   rules::Board state(std::size_t i) const { return codec_.board(keys_[i]); }
+  // The states' keys (of the grid rules' search) by number; walls and targets are the start's.
+  const std::vector<rules::search::StateKey<2>>& keys() const { return keys_; }
   bool won(std::size_t i) const { return won_[i] != 0; }
   int depth(std::size_t i) const { return depth_[i]; }
   int distance(std::size_t i) const { return distance_[i]; }  // kFar at a dead end

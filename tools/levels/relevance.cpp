@@ -7,6 +7,7 @@
 #include "mechanics/rules/solver.h"
 #include "tools/levels/play_graph.h"
 #include "tools/levels/puzzle_measures.h"
+#include "tools/levels/state_index.h"
 
 namespace levels {
 
@@ -52,9 +53,12 @@ int untouchedWalls(const rules::Board& puzzle, std::uint64_t reached) {
   return n;
 }
 
-WallCheck findIdleWall(const rules::Board& puzzle, int optimal, double choiceBits, std::uint64_t reached,
+WallCheck findIdleWall(const rules::Board& puzzle, const PlayGraph& graph, int optimal, double choiceBits,
                        std::size_t stateLimit) {
   WallCheck check;
+  const std::uint64_t reached = graph.reachedCells();
+  StateIndex graphIndex(0);  // the graph's keys, once any wall is to be tried
+  bool indexed = false;
   for (int i = 0; i < rules::kCellCount; ++i) {
     if (rules::contentOf(puzzle.code(i)) != rules::Content::Wall) continue;
     const rules::Cell cell = rules::cellAt(i);
@@ -63,8 +67,10 @@ WallCheck findIdleWall(const rules::Board& puzzle, int optimal, double choiceBit
       ++check.idleWalls;
       continue;
     }
+    if (!indexed) graphIndex.assign(graph.keys());
+    indexed = true;
     const rules::Board without = withoutPiece(puzzle, cell);
-    const BoundedOptimum o = optimumWithin(without, optimal, stateLimit);
+    const BoundedOptimum o = optimumWithoutWall(puzzle, graph, graphIndex, cell, optimal, stateLimit);
     if (o.limitReached) check.limitReached = true;
     if (o.taps != optimal) continue;
     const PlayGraph open(without, stateLimit);
@@ -85,7 +91,7 @@ std::optional<rules::Board> withoutIdleWalls(rules::Board puzzle, int optimal, s
   for (;;) {
     const PlayGraph graph(puzzle, stateLimit);
     if (graph.limitReached()) return std::nullopt;
-    const WallCheck check = findIdleWall(puzzle, optimal, choiceBits(graph, optimal), graph.reachedCells(), stateLimit);
+    const WallCheck check = findIdleWall(puzzle, graph, optimal, choiceBits(graph, optimal), stateLimit);
     if (check.limitReached) return std::nullopt;
     if (!check.idle) return puzzle;
     puzzle = withoutPiece(puzzle, *check.idle);

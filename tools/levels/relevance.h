@@ -10,6 +10,8 @@
 
 namespace levels {
 
+class PlayGraph;
+
 struct PieceCheck {
   std::optional<rules::Cell> idle;  // the first pusher or block, in cell order, without which
                                     // the puzzle keeps its optimum
@@ -29,9 +31,10 @@ struct WallCheck {
 // A wall matters when taking it off changes the optimum or leaves no solution. A wall that keeps
 // the optimum may stay as a trap: without it a random player's choice bits (at the budget
 // `optimal`) fall by kTrapWallBits or more, so it makes dead ends the puzzle relies on. A wall
-// beside no cell that a piece or an arm ever occupies (`reached`) never matters: nothing meets it.
+// beside no cell that a piece or an arm ever occupies never matters: nothing meets it. `graph` is
+// the puzzle's play graph.
 inline constexpr double kTrapWallBits = 0.5;
-WallCheck findIdleWall(const rules::Board& puzzle, int optimal, double choiceBits, std::uint64_t reached,
+WallCheck findIdleWall(const rules::Board& puzzle, const PlayGraph& graph, int optimal, double choiceBits,
                        std::size_t stateLimit);
 
 // The puzzle with every wall that does not matter taken off, one at a time (trap walls stay);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace levels {
 
 // Finds a key's state or adds it. A slot holds the key with its number and the use it was written
 // in: a slot of an earlier use is free, so that starting a use clears nothing. Not for two
-// threads at once; one use per thread at a time (each thread has its own slots).
+// threads at once (each thread has its own slots).
 class StateIndex {
 public:
   using Key = rules::search::StateKey<2>;
@@ -58,6 +59,21 @@ public:
     }
   }
 
+  // Holds exactly `keys`, each numbered by its place.
+  void assign(const std::vector<Key>& keys) { rehash(keys, std::bit_ceil(std::max(kFirstSlots, 2 * (keys.size() + 1)))); }
+
+  // The number of `key` (whose hash is `hash`), or kAbsent when it was never added.
+  static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
+  std::uint32_t lookup(const Key& key, std::uint64_t hash) const {
+    const std::uint32_t use = store_.use;
+    const Slot* slots = store_.slots.data();
+    for (std::size_t at = hash >> shift_;; at = (at + 1) & (size_ - 1)) {
+      const Slot& slot = slots[at];
+      if (slot.use != use) return kAbsent;
+      if (slot.key == key) return slot.number;
+    }
+  }
+
 private:
   struct Slot {
     Key key{};
@@ -72,10 +88,12 @@ private:
   static constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
   static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
-  // The thread's store, or one of the index's own when an index of the thread already uses it.
+  // One of the thread's stores (two indexes of a thread may be in use at once), or one of the
+  // index's own when both are taken.
   Store& freeStore() {
-    thread_local Store store;
-    if (!store.busy) return store;
+    thread_local std::array<Store, 2> stores;
+    for (Store& store : stores)
+      if (!store.busy) return store;
     own_ = std::make_unique<Store>();
     return *own_;
   }
@@ -88,12 +106,14 @@ private:
 
   // Doubles the slots and hashes the keys into them again, in the order of their numbers, under a
   // new use (which frees every slot of the old one).
-  [[gnu::noinline]] void grow(const std::vector<Key>& keys) {
+  [[gnu::noinline]] void grow(const std::vector<Key>& keys) { rehash(keys, size_ * 2); }
+
+  void rehash(const std::vector<Key>& keys, std::size_t size) {
     if (++store_.use == 0) {
       std::fill(store_.slots.begin(), store_.slots.end(), Slot{});
       store_.use = 1;
     }
-    resize(size_ * 2);
+    resize(size);
     const std::uint32_t use = store_.use;
     for (std::uint32_t n = 0; n < keys.size(); ++n) {
       std::size_t at = keys[n].hash() >> shift_;

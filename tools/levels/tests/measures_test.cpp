@@ -193,8 +193,7 @@ TEST(WallRelevance, AWallMattersWhenTheOptimumNeedsItAndOtherWallsAreNamed) {
   for (const Case& c : cases) {
     const rules::Board board = parsePicture(c.board);
     const PlayGraph graph(board, kLimit);
-    const WallCheck check = findIdleWall(board, graph.optimum(), choiceBits(graph, graph.optimum()),
-                                         graph.reachedCells(), kLimit);
+    const WallCheck check = findIdleWall(board, graph, graph.optimum(), choiceBits(graph, graph.optimum()), kLimit);
     EXPECT_EQ(check.idle, c.idle) << c.name;
     EXPECT_EQ(check.trapWalls, 0) << c.name;
     const std::optional<rules::Board> pruned = withoutIdleWalls(board, graph.optimum(), kLimit);
