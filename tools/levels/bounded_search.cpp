@@ -58,12 +58,9 @@ BoundedOptimum optimumWithoutWall(const rules::Board& puzzle, const PlayGraph& g
   without.clear(wall);
   if (graph.limitReached() || rules::search::pieceCount(without) > rules::search::keyCapacity(2))
     return optimumWithin(without, depth, stateLimit);
+  if (graph.won(0)) return BoundedOptimum{0, false};
   BoundedOptimum result;
   const std::uint64_t targets = without.targets();
-  if (rules::isWon(targets, without.blocks())) {
-    result.taps = 0;
-    return result;
-  }
   const rules::search::KeyCodec<2> codec(without);
   WinBound bound(without);
   const std::uint64_t wallCell = rules::search::bitOf(rules::indexOf(wall));
