@@ -57,7 +57,8 @@ LevelMeasures measureLevel(const rules::Level& level, const PlayGraph& graph, st
   for (int i = 0; i < rules::kCellCount; ++i) m.walls += rules::contentOf(level.board.code(i)) == rules::Content::Wall;
   m.untouchedWalls = untouchedWalls(level.board, graph.reachedCells());
   if (walls) {
-    const WallCheck w = findIdleWall(level.board, graph, m.optimum, choiceBits(graph, m.optimum), stateLimit);
+    const double bitsAtOptimum = level.budget == m.optimum ? m.choiceBits : choiceBits(graph, m.optimum);
+    const WallCheck w = findIdleWall(level.board, graph, m.optimum, bitsAtOptimum, stateLimit);
     m.idleWalls = w.idleWalls;
     m.trapWalls = w.trapWalls;
     m.idleWall = w.idle;
