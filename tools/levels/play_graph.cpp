@@ -49,7 +49,7 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   won_.reserve(states);
   offsets_.reserve(states + 1);
   edges_.reserve(lastEdges);
-  StateIndex index(0);
+  StateIndex index(2 * states);
   const Key first = codec_.encode(start);
   index.find(first, first.hash(), keys_);
   keys_.push_back(first);
