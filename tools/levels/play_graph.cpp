@@ -15,7 +15,6 @@ namespace levels {
 namespace {
 
 using rules::Content;
-using rules::search::Decoded;
 using Key = rules::search::StateKey<2>;
 
 constexpr int kMostPieces = rules::search::keyCapacity(2);
@@ -25,6 +24,8 @@ struct Candidate {
   Key key;
   std::uint64_t hash;
   PlayEdge edge;  // `to` is kBlocked when the tap changes nothing
+  // The tap as carryTap() takes it: the pusher's slot, its arm's length after, what slid where.
+  std::uint8_t slot, armLength, from, to;
 };
 constexpr std::uint32_t kBlocked = 0xFFFFFFFFu;
 
@@ -57,36 +58,52 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   offsets_.push_back(0);
   // States are expanded a batch at a time, every tap of the batch made (its slot loading) before
   // any is looked up; the look-ups then run in state order and cell order, numbering the states
-  // as one expansion after the other would.
+  // as one expansion after the other would. Each state's decoded form is carried from the state
+  // it was first reached from, by the tap that reached it, in a ring from the state being
+  // expanded to the last one met.
+  rules::search::CarriedRing& carried = threadCarriedRing();
+  rules::search::PusherGroups groups{};
+  carried.makeRoom(0, 0, 1);
+  carried[0] = rules::search::carriedState(codec_.decode(first), groups);
+  const int pushers = groups[4];
   std::array<Candidate, kBatch * rules::kCellCount> next;
   std::array<int, kBatch> ends;  // each state's candidates end here in `next`
+  std::array<std::uint64_t, kBatch> pieces{};
   for (std::size_t s = 0; s < keys_.size();) {
     const std::size_t batchEnd = std::min(s + kBatch, keys_.size());
+    carried.makeRoom(s, keys_.size(), keys_.size() + (batchEnd - s) * static_cast<std::size_t>(pushers));
     int count = 0;
     for (std::size_t b = s; b < batchEnd; ++b) {
       const Key key = keys_[b];
-      const Decoded state = codec_.decode(key);
+      const rules::search::CarriedState& state = carried[b];
       reached_ |= state.occupied & ~walls;
       const bool isWon = rules::isWon(targets, state.blocks);
       won_.push_back(isWon);
       if (!isWon) {
         Candidate* taps = &next[static_cast<std::size_t>(count)];
-        rules::search::forEachTap<2>(key, state, [&](const rules::search::Successor& tap, const Key& to) {
-          Candidate& c = taps[tap.pusher.rank];
-          if (tap.blocked) {
-            c.edge.to = kBlocked;
-            return;
-          }
-          c.key = to;
-          c.hash = to.hash();
-          c.edge.to = 0;
-          c.edge.cell = tap.pusher.cell;
-          c.edge.extends = tap.extends;
-          const bool slid = tap.shovedFrom != tap.shovedTo;
-          c.edge.shoved = static_cast<std::uint8_t>(slid ? 2 - ((state.blocks >> tap.shovedFrom) & 1) : 0);
-          index.prefetch(c.hash);
-        });
-        count += state.pusherCount;
+        pieces[b - s] = key.words[0] & rules::search::kCellMask;
+        rules::search::forEachCarriedTap(
+            key, pieces[b - s], state, groups,
+            [&](const rules::search::Successor& tap, int slot, int armLength, const Key& to) {
+              Candidate& c = taps[tap.pusher.rank];
+              if (tap.blocked) {
+                c.edge.to = kBlocked;
+                return;
+              }
+              c.key = to;
+              c.hash = to.hash();
+              c.edge.to = 0;
+              c.edge.cell = tap.pusher.cell;
+              c.edge.extends = tap.extends;
+              const bool slid = tap.shovedFrom != tap.shovedTo;
+              c.edge.shoved = static_cast<std::uint8_t>(slid ? 2 - ((state.blocks >> tap.shovedFrom) & 1) : 0);
+              c.slot = static_cast<std::uint8_t>(slot);
+              c.armLength = static_cast<std::uint8_t>(armLength);
+              c.from = static_cast<std::uint8_t>(tap.shovedFrom);
+              c.to = static_cast<std::uint8_t>(tap.shovedTo);
+              index.prefetch(c.hash);
+            });
+        count += pushers;
       }
       ends[b - s] = count;
     }
@@ -103,6 +120,9 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
           }
           keys_.push_back(c.key);
           depth_.push_back(depth_[b] + 1);
+          rules::search::CarriedState& made = carried[keys_.size() - 1];
+          made = carried[b];
+          rules::search::carryTap(made, groups, pieces[b - s], c.slot, c.armLength, c.from, c.to);
         }
         edges_.push_back(c.edge);
         edges_.back().to = to;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "mechanics/rules/carried_state.h"
 #include "mechanics/rules/state_key.h"
 
 namespace levels {
@@ -127,5 +128,12 @@ private:
   std::size_t size_ = 0;
   int shift_ = 0;
 };
+
+// The thread's ring of carried states (carried_state.h) for the exploration it runs, kept from one
+// exploration to the next; one exploration of a thread at a time uses it.
+inline rules::search::CarriedRing& threadCarriedRing() {
+  thread_local rules::search::CarriedRing ring;
+  return ring;
+}
 
 }  // namespace levels
