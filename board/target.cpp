@@ -13,6 +13,9 @@ void Target::onContactStay(engine::GameObject& other) { look(other); }
 void Target::look(engine::GameObject& other) {
   if (!other.compareTag("BLOCK")) return;
   if ((other.position() - gameObject().position()).sqrMagnitude() < kExactSquared) {
+    // Every target covered can first hold when one becomes covered: the targets are checked then,
+    // not again at every step that it stays covered.
+    if (isfinish) return;
     isfinish = true;
     if (auto* controller = engine().findObjectOfType<GameController>()) controller->CheckListTarget();
   } else {

@@ -12,7 +12,7 @@ void ControlBlock::onPhysicsStep() {
   castProbes(seen);
   for (Direction d : mechanics::kProbeOrder) {
     engine::GameObject* hit = seen[static_cast<int>(d)];
-    bool& can = slot(d).can;
+    bool& can = canOf(d);
     if (!hit)
       can = true;
     else if (mechanics::isSolidTag(*hit))

@@ -1,6 +1,8 @@
 // The body of a pusher.
 #include "mechanics/control_machine.h"
 
+#include <string_view>
+
 #include "mechanics/control_block.h"
 #include "mechanics/draw_line.h"
 
@@ -46,35 +48,39 @@ void ControlMachine::onPhysicsStep() {
 void ControlMachine::keepFlags() {
   engine::GameObject* seen[4] = {};
   castProbes(seen);
+  const Direction facing = mechanics::directionOf(_DrawPush->MachineType);
+  const bool idle = !_DrawPush->pushed;
   for (Direction d : mechanics::kProbeOrder) {
     engine::GameObject* hit = seen[static_cast<int>(d)];
-    bool& can = slot(d).can;
+    bool& can = canOf(d);
     bool& gate = gateOf(d);
-    const bool facesAndIdle = _DrawPush->MachineType == mechanics::typeOf(d) && !_DrawPush->pushed;
+    const bool facesAndIdle = d == facing && idle;
     if (!hit) {
       can = !_DrawPush->pushed;
       gate = true;
       continue;
     }
-    const std::string& tag = hit->tag();
+    // A view compares its length first: most tags differ from most names by length alone.
+    const std::string_view tag = hit->tag();
     if (mechanics::isWallTag(tag) || tag == "PLUM") {
       can = false;
       if (facesAndIdle) gate = false;
     } else if (tag == "BLOCK") {
       can = false;
-      if (auto* block = hit->getComponent<ControlBlock>(); block && facesAndIdle) gate = block->slot(d).can;
+      if (!facesAndIdle) continue;
+      if (auto* block = hit->getComponent<ControlBlock>()) gate = block->canOf(d);
     } else if (tag == "PUSH") {
       const DrawLine* arm = hit->getComponent<DrawLine>();
       if (!arm || arm->id == id) continue;  // the own tip leaves the flags as they were
       can = false;
+      if (!facesAndIdle) continue;
       engine::GameObject* owner = mechanics::ownerOf(*arm);
-      auto* machine = owner ? owner->getComponent<ControlMachine>() : nullptr;
-      if (machine && facesAndIdle) gate = machine->slot(d).can;
+      if (auto* machine = owner ? owner->getComponent<ControlMachine>() : nullptr) gate = machine->canOf(d);
     } else if (tag == "MACHINE") {
       auto* machine = hit->getComponent<ControlMachine>();
       if (!machine || machine->id == id) continue;  // the own body leaves the flags as they were
       can = false;
-      if (facesAndIdle) gate = machine->slot(d).can;
+      if (facesAndIdle) gate = machine->canOf(d);
     }
   }
 }

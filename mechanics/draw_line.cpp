@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/line_renderer.h"
 #include "mechanics/board_motion.h"
@@ -69,9 +70,27 @@ void DrawLine::onStart() {
   motion_ = BoardMotion::of(engine());
 }
 
+void DrawLine::keepPlaces() {
+  const std::uint64_t edits = engine().physics().edits();
+  if (places_.edits == edits && places_.origin == origin) return;
+  places_.tip = gameObject().position();
+  if (origin) places_.start = origin->position();
+  places_.origin = origin;
+  places_.edits = edits;
+}
+
+void DrawLine::faceOrigin() {
+  if (!origin) return;
+  engine::PhysicsWorld& world = engine().physics();
+  if (turned_.edits == world.edits() && turned_.origin == origin && turned_.facing == MachineType) return;
+  origin->setRotation(originAngleOf(MachineType));
+  turned_ = {world.edits(), origin, MachineType};
+}
+
 void DrawLine::onPhysicsStep() {
   if (lineRenderer) {
-    const engine::Vec3 tip = gameObject().position();
+    keepPlaces();
+    const engine::Vec3 tip = places_.tip;
     lineRenderer->setPosition(1, {tip.x, tip.y, 0.0f});
   }
   OnEventUpdate();
@@ -89,13 +108,14 @@ bool DrawLine::gateOfOwnDirection() const {
 }
 
 void DrawLine::OnEventUpdate() {
-  if (origin) origin->setRotation(originAngleOf(MachineType));
+  faceOrigin();
 
   if (!ispush && !pushing && !pushed && !machineReturn) {
     const engine::Vec2 back = axisOf(MachineType) * -kRestOffset;
-    const engine::Vec3 tip = gameObject().position();
+    keepPlaces();
+    const engine::Vec3 tip = places_.tip;
     DesStartPos = {tip.x + back.x, tip.y + back.y, 0.0f};
-    if (lineRenderer && origin) lineRenderer->setPosition(0, origin->position());
+    if (lineRenderer && origin) lineRenderer->setPosition(0, places_.start);
   }
 
   if (!CanControl) return;

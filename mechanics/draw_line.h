@@ -11,6 +11,8 @@
 // it extends stops there, and stopping, settling and returning go on whatever the gate says.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -75,9 +77,31 @@ private:
   void addColliderToLine(TypeMachine type);
   void DestroyCollider();
 
+  // The world positions that every step reads (the tip's, the start point's), worked out again only
+  // when the physics world's edit count has moved since: an idle arm on a board at rest costs
+  // almost nothing.
+  void keepPlaces();
+  // Turns `origin` to the arm's facing, unless nothing can have changed since it was last turned.
+  void faceOrigin();
+
   engine::LineRenderer* lineRenderer = nullptr;
   engine::Vec3 DesStartPos;
   BoardMotion* motion_ = nullptr;  // the scene's stillness watch, when it has one
+  struct Places {
+    std::uint64_t edits = 0;  // the edit count they were worked out at; 0: not yet
+    engine::GameObject* origin = nullptr;
+    engine::Vec3 tip;
+    engine::Vec3 start;  // origin's position
+  };
+  Places places_;
+  // The last turn of `origin`: which object, to which facing, and the edit count right after it.
+  // While the count stands there, turning it to the same facing again would change nothing.
+  struct Turn {
+    std::uint64_t edits = 0;
+    engine::GameObject* origin = nullptr;
+    TypeMachine facing = TypeMachine::Right;
+  };
+  Turn turned_;
 };
 
 // The direction along which an arm of this type moves, as a unit vector.

@@ -31,10 +31,8 @@ void snapToCell(engine::GameObject& piece) {
 
 int truncatedCell(float coordinate) { return static_cast<int>(coordinate); }
 
-bool isWallTag(std::string_view tag) { return tag == "WALL" || tag == "WALL_OUTSIZE"; }
-
 bool isSolidTag(const engine::GameObject& object) {
-  const std::string& t = object.tag();
+  const std::string_view t = object.tag();
   return isWallTag(t) || t == "BLOCK" || t == "MACHINE" || t == "PLUM" || t == "PUSH";
 }
 

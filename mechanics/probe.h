@@ -29,6 +29,6 @@ int truncatedCell(float coordinate);
 // True when the object carries one of the tags that fill a cell for a probe: "WALL", "BLOCK",
 // "MACHINE", "PLUM", "PUSH", "WALL_OUTSIZE".
 bool isSolidTag(const engine::GameObject& object);
-bool isWallTag(std::string_view tag);
+inline bool isWallTag(std::string_view tag) { return tag == "WALL" || tag == "WALL_OUTSIZE"; }
 
 }  // namespace mechanics

@@ -1,19 +1,11 @@
 // What pushers and blocks share as pieces that an arm can shove.
 #include "mechanics/shovable_piece.h"
 
+#include "engine/engine.h"
+#include "engine/physics/physics_world.h"
 #include "mechanics/board_motion.h"
 
 using mechanics::Direction;
-
-mechanics::RideSlot ShovablePiece::slot(Direction d) {
-  switch (d) {
-    case Direction::Up: return {CanUp, pushingUp, pushingUped};
-    case Direction::Down: return {CanDown, pushingdown, pushingdowned};
-    case Direction::Left: return {CanLeft, pushingLeft, pushingLefted};
-    case Direction::Right: break;
-  }
-  return {CanRight, pushingRight, pushingRighted};
-}
 
 bool ShovablePiece::riding() const {
   return pushingRight || pushingRighted || pushingLeft || pushingLefted || pushingUp || pushingUped || pushingdown ||
@@ -30,19 +22,21 @@ void ShovablePiece::reportMotion() {
   if (motion_ && riding()) motion_->moving();
 }
 
-engine::GameObject* ShovablePiece::pointOf(Direction d) const {
-  switch (d) {
-    case Direction::Up: return PointUp;
-    case Direction::Down: return PointDown;
-    case Direction::Left: return PointLeft;
-    case Direction::Right: break;
+void ShovablePiece::castProbes(engine::GameObject* (&seen)[4]) {
+  // A probe's answer depends on the bodies, its point's world position, its direction and length:
+  // while the edit count stands still, the first two are as they were. Indexed by Direction.
+  engine::GameObject* const points[4] = {PointUp, PointDown, PointLeft, PointRight};
+  const std::uint64_t edits = engine().physics().edits();
+  if (kept_.edits != edits || kept_.length != size || kept_.from[0] != points[0] || kept_.from[1] != points[1] ||
+      kept_.from[2] != points[2] || kept_.from[3] != points[3]) {
+    for (Direction d : mechanics::kProbeOrder) {
+      const int i = static_cast<int>(d);
+      kept_.from[i] = points[i];
+      kept_.seen[i] = points[i] ? mechanics::probe(*points[i], d, size) : nullptr;
+    }
+    kept_.length = size;
+    // Casting changes nothing, so the count read before the casts holds for them.
+    kept_.edits = edits;
   }
-  return PointRight;
-}
-
-void ShovablePiece::castProbes(engine::GameObject* (&seen)[4]) const {
-  for (Direction d : mechanics::kProbeOrder) {
-    engine::GameObject* point = pointOf(d);
-    seen[static_cast<int>(d)] = point ? mechanics::probe(*point, d, size) : nullptr;
-  }
+  for (int i = 0; i < 4; ++i) seen[i] = kept_.seen[i];
 }

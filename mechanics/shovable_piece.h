@@ -2,6 +2,8 @@
 // ride flags and probe length, and the scan that ends a ride when the way ahead closes.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "mechanics/ride_rules.h"
@@ -31,7 +33,25 @@ public:
 
   explicit ShovablePiece(float probeLength) : size(probeLength) {}
 
-  mechanics::RideSlot slot(mechanics::Direction d);
+  mechanics::RideSlot slot(mechanics::Direction d) {
+    switch (d) {
+      case mechanics::Direction::Up: return {CanUp, pushingUp, pushingUped};
+      case mechanics::Direction::Down: return {CanDown, pushingdown, pushingdowned};
+      case mechanics::Direction::Left: return {CanLeft, pushingLeft, pushingLefted};
+      case mechanics::Direction::Right: break;
+    }
+    return {CanRight, pushingRight, pushingRighted};
+  }
+  // The shove flag of direction d (slot(d).can).
+  bool& canOf(mechanics::Direction d) {
+    switch (d) {
+      case mechanics::Direction::Up: return CanUp;
+      case mechanics::Direction::Down: return CanDown;
+      case mechanics::Direction::Left: return CanLeft;
+      case mechanics::Direction::Right: break;
+    }
+    return CanRight;
+  }
   // True while the piece rides or waits for its ride's release.
   bool riding() const;
 
@@ -41,8 +61,10 @@ protected:
   void resetFlags();
   // Tells the watch when the piece rides or waits for its ride's release; at every check.
   void reportMotion();
-  // Casts the four probes in their order; `seen[d]` is the object met towards direction d.
-  void castProbes(engine::GameObject* (&seen)[4]) const;
+  // The four probes' answers in their order: `seen[d]` is the object met towards direction d.
+  // Cast again only when the physics world's edit count moved (or the probe points or length
+  // changed) since they were last cast: on a board at rest a piece's probes cost nothing.
+  void castProbes(engine::GameObject* (&seen)[4]);
   // Ends the ride in the first direction (Right, Left, Up, Down) whose way has closed (for a piece
   // that `needsCarrier`, only while a carrying arm is known), calling `stop(d)` after the piece has
   // dropped onto its cell; otherwise releases an ended ride once the carrying arm's extension is
@@ -53,8 +75,15 @@ protected:
   DrawLine* CurrentPushing = nullptr;  // the arm whose tip last touched the piece
 
 private:
-  engine::GameObject* pointOf(mechanics::Direction d) const;
   BoardMotion* motion_ = nullptr;
+  // The probes as last cast: from which points, how long, at which edit count, what they met.
+  struct KeptProbes {
+    std::uint64_t edits = 0;  // 0: never cast
+    float length = 0.0f;
+    engine::GameObject* from[4] = {};
+    engine::GameObject* seen[4] = {};
+  };
+  KeptProbes kept_;
 };
 
 template <class Stop>

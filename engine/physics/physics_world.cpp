@@ -70,19 +70,28 @@ void PhysicsWorld::step(float) {
 
 void PhysicsWorld::add(Collider& collider) {
   if (collider.body) return;
+  ++edits_;
   collider.body = &impl_->bodies.add(collider);
   collider.world = this;
 }
 
-void PhysicsWorld::remove(Collider& collider) { impl_->unregister(*this, collider, true); }
+void PhysicsWorld::remove(Collider& collider) {
+  ++edits_;
+  impl_->unregister(*this, collider, true);
+}
 
-void PhysicsWorld::drop(Collider& collider) { impl_->unregister(*this, collider, false); }
+void PhysicsWorld::drop(Collider& collider) {
+  ++edits_;
+  impl_->unregister(*this, collider, false);
+}
 
 void PhysicsWorld::edited(Collider& collider) {
+  ++edits_;
   if (collider.body && collider.world == this) impl_->bodies.mark(*static_cast<ColliderBody*>(collider.body));
 }
 
 void PhysicsWorld::objectChanged(GameObject& object) {
+  ++edits_;
   if (impl_->bodies.records().empty()) return;
   for (const auto& component : object.components())
     if (auto* collider = dynamic_cast<Collider*>(component.get())) edited(*collider);

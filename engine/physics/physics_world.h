@@ -79,6 +79,12 @@ public:
   // Bodies refitted to their colliders so far (each refit of a marked collider counts one), for
   // tests and benchmarks that check that unchanged colliders cost nothing.
   std::uint64_t refits() const;
+  // Changes so far of anything that a query or a world transform reads: it moves on with every
+  // change of any object's transform, shown state, layer or parent, every destruction, and every
+  // collider added, removed or edited, at the moment of the change. While it stands still every
+  // query gives the answer it gave and every object's world transform is what it was, so an answer
+  // or a world position kept with the count it was found at is good while the count is the same.
+  std::uint64_t edits() const { return edits_; }
 
   // --- for the engine
   // One world step: colliders take their objects' transforms, Box2D tests the overlaps, and the
@@ -102,6 +108,7 @@ public:
 private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::uint64_t edits_ = 1;
 };
 
 }  // namespace engine
