@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/templates.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/line_renderer.h"
 
 namespace board_test {
 namespace {
@@ -212,6 +213,49 @@ TEST_F(WayClosingUnderAnArm, StopsTheArmWhichSettlesAndComesBack) {
   EXPECT_TRUE(tap({5, 2})) << "a tap on another pusher was refused";
   EXPECT_TRUE(tap({0, 0})) << "the arm could not be called back";
   EXPECT_FALSE(arm.pushed || arm.machineReturn);
+}
+
+}  // namespace
+}  // namespace board_test
+
+namespace board_test {
+namespace {
+
+// On a board at rest a piece keeps its probes' answers and an arm its world positions for as long
+// as nothing has moved. Here each time one thing moves on its own, with no collider of its own
+// (a probe point, an arm's start point, a tip with no body change of the pieces it meets): the
+// next step must see it.
+class AtRest : public SceneTest {};
+
+TEST_F(AtRest, AProbeFollowsItsPointMovedOnItsOwn) {
+  serve("Beginner", 1, levelText(3, {{1, ". T @ . . ."}}));
+  open();
+  auto& block = part<ControlBlock>(pieceAt("BLOCK", {1, 1}));
+  ASSERT_FALSE(block.CanRight) << "the wall beside the block";
+  runSteps(3);
+  block.PointRight->setLocalPosition({board::kProbeOffset, 1.0f, 0.0f});  // looks along the free row above
+  runSteps(1);
+  EXPECT_TRUE(block.CanRight) << "a probe answered from before its point moved";
+  block.PointRight->setLocalPosition({board::kProbeOffset, 0.0f, 0.0f});
+  runSteps(1);
+  EXPECT_FALSE(block.CanRight);
+}
+
+TEST_F(AtRest, AnIdleArmFollowsItsStartPointAndTipMovedOnTheirOwn) {
+  serve("Beginner", 1, levelText(3, {{0, "> . . . @ ."}}));
+  open();
+  DrawLine& arm = armAt({0, 0});
+  const auto& line = part<engine::LineRenderer>(&arm.gameObject());
+  runSteps(3);
+  arm.origin->setLocalPosition({0.0f, 0.25f, 0.0f});
+  arm.origin->setRotation(1.0f);
+  runSteps(1);
+  EXPECT_NEAR(line.position(0).y, 0.25f, kNear) << "the line starts where its start point stood before";
+  EXPECT_NEAR(arm.origin->rotation(), 0.0f, kNear) << "the start point was not turned back to the facing";
+  arm.gameObject().setLocalPosition({0.3f, 0.0f, 0.0f});
+  runSteps(1);
+  EXPECT_NEAR(line.position(1).x, 0.3f, kNear) << "the line ends where the tip stood before";
+  EXPECT_NEAR(arm.restPoint().x, 0.25f, kNear) << "the rest point of a tip that stood elsewhere";
 }
 
 }  // namespace

@@ -185,6 +185,8 @@ TEST_F(Queries, FieldsEditedAfterCreationTakeEffectAtTheNextQuery) {
 TEST_F(Queries, OnlyTheCollidersOfChangedObjectsAreRefitted) {
   // Forty boxes in a row and a parent with two boxes below it: a query refits exactly the
   // colliders whose field, object or parent changed since the one before, and sees the change.
+  // The edit count moves with every change, of an object without a collider too, and with
+  // nothing else: not with a value assigned again, nor with queries and steps.
   for (int i = 0; i < 40; ++i) box("row", {static_cast<float>(i), 5.0f});
   GameObject& parent = e.createObject("parent");
   GameObject& left = e.createObject("left", &parent);
@@ -193,41 +195,55 @@ TEST_F(Queries, OnlyTheCollidersOfChangedObjectsAreRefitted) {
   right.setLocalPosition({1.0f, 0.0f, 0.0f});
   auto& leftBox = left.addComponent<engine::Collider>();
   right.addComponent<engine::Collider>();
+  GameObject& bare = e.createObject("bare", &parent);  // no collider, as a probe point
   steps(1);
+  std::uint64_t editsAfterChange = 0;
   const auto refitsFor = [&](const std::function<void()>& change) {
     const std::uint64_t before = e.physics().refits();
+    const std::uint64_t editsBefore = e.physics().edits();
     change();
+    editsAfterChange = e.physics().edits();
     e.physics().overlapPoint({0.0f, 0.0f});
-    return e.physics().refits() - before;
+    return std::pair{e.physics().refits() - before, editsAfterChange != editsBefore};
   };
   struct Case {
     const char* change;
     std::function<void()> apply;
     std::uint64_t refits;
+    bool edits;  // whether the edit count moved
     Vec2 at;
     const char* found;  // the collider at `at` afterwards
     float entered;      // where the ray from (-10, 0) along x enters its first box (-1: none)
   };
   const Case cases[] = {
-      {"nothing", [] {}, 0, {3.0f, 0.0f}, "none", 8.5f},
-      {"the parent moved", [&] { parent.setPosition({2.0f, 0.0f, 0.0f}); }, 2, {3.0f, 0.0f}, "right", 10.5f},
-      {"a size assigned its own value", [&] { leftBox.size = leftBox.size.value(); }, 0, {-1.0f, 0.0f}, "none", 10.5f},
-      {"a size grown", [&] { leftBox.size = {5.0f, 1.0f}; }, 1, {-1.0f, 0.0f}, "left", 8.5f},
-      {"an offset", [&] { leftBox.offset = {-4.0f, 0.0f}; }, 1, {-5.0f, 0.0f}, "left", 4.5f},
-      {"a child turned by nothing", [&] { left.setRotation(0.0f); }, 0, {-5.0f, 0.0f}, "left", 4.5f},
-      {"a child's layer", [&] { left.setLayer(engine::layerIndex("UI")); }, 1, {-5.0f, 0.0f}, "left", 4.5f},
-      {"the parent hidden", [&] { parent.setActive(false); }, 2, {3.0f, 0.0f}, "none", -1.0f},
-      {"the parent shown", [&] { parent.setActive(true); }, 2, {3.0f, 0.0f}, "right", 4.5f},
-      {"a row box moved", [&] { e.findObject("row")->setPosition({8.0f, 0.0f, 0.0f}); }, 1, {8.0f, 0.0f}, "row", 4.5f},
-      {"a box destroyed", [&] { e.destroy(right); }, 1, {3.0f, 0.0f}, "none", 4.5f},
-      {"a box's order", [&] { leftBox.sortingOrder = 3; }, 1, {-5.0f, 0.0f}, "left", 4.5f},
+      {"nothing", [] {}, 0, false, {3.0f, 0.0f}, "none", 8.5f},
+      {"the parent moved", [&] { parent.setPosition({2.0f, 0.0f, 0.0f}); }, 2, true, {3.0f, 0.0f}, "right", 10.5f},
+      {"a size assigned its own value", [&] { leftBox.size = leftBox.size.value(); }, 0, false, {-1.0f, 0.0f}, "none", 10.5f},
+      {"a size grown", [&] { leftBox.size = {5.0f, 1.0f}; }, 1, true, {-1.0f, 0.0f}, "left", 8.5f},
+      {"an offset", [&] { leftBox.offset = {-4.0f, 0.0f}; }, 1, true, {-5.0f, 0.0f}, "left", 4.5f},
+      {"a child turned by nothing", [&] { left.setRotation(0.0f); }, 0, false, {-5.0f, 0.0f}, "left", 4.5f},
+      {"a child's layer", [&] { left.setLayer(engine::layerIndex("UI")); }, 1, true, {-5.0f, 0.0f}, "left", 4.5f},
+      {"the parent hidden", [&] { parent.setActive(false); }, 2, true, {3.0f, 0.0f}, "none", -1.0f},
+      {"the parent shown", [&] { parent.setActive(true); }, 2, true, {3.0f, 0.0f}, "right", 4.5f},
+      {"a row box moved", [&] { e.findObject("row")->setPosition({8.0f, 0.0f, 0.0f}); }, 1, true, {8.0f, 0.0f}, "row", 4.5f},
+      {"a box destroyed", [&] { e.destroy(right); }, 1, true, {3.0f, 0.0f}, "none", 4.5f},
+      {"a box's order", [&] { leftBox.sortingOrder = 3; }, 1, true, {-5.0f, 0.0f}, "left", 4.5f},
+      {"an object without a collider moved", [&] { bare.setLocalPosition({0.0f, 3.0f, 0.0f}); }, 0, true, {-5.0f, 0.0f}, "left", 4.5f},
+      {"a box added", [&] { box("added", {20.0f, 0.0f}); }, 1, true, {20.0f, 0.0f}, "added", 4.5f},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(refitsFor(c.apply), c.refits) << c.change;
+    const auto [refits, edited] = refitsFor(c.apply);
+    EXPECT_EQ(refits, c.refits) << c.change;
+    EXPECT_EQ(edited, c.edits) << c.change;
     EXPECT_STREQ(pointName(c.at), c.found) << c.change;
     // The same ray after every change: an answer kept from before a change must not be given.
     const auto hit = e.physics().raycast({-10.0f, 0.0f}, {1.0f, 0.0f}, 30.0f, LayerMask::all());
     EXPECT_NEAR(hit ? hit->distance : -1.0f, c.entered, 1e-4f) << c.change;
+    EXPECT_EQ(e.physics().edits(), editsAfterChange) << c.change << ": a query moved the edit count";
+    steps(1);  // frees what was destroyed, which is an edit
+    const std::uint64_t settled = e.physics().edits();
+    steps(2);
+    EXPECT_EQ(e.physics().edits(), settled) << c.change << ": a step with no change moved the edit count";
   }
 }
 
