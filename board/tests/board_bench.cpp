@@ -76,17 +76,21 @@ BENCHMARK_CAPTURE(BM_Clear, densest, "densest")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Clear, worked_example, "worked_example")->Unit(benchmark::kMicrosecond);
 
 // One frame of the scene at rest; with_physics_step:1 runs exactly one physics step in it (on the
-// densest board: 4 probes per pusher and block, the contacts of 12 covered targets).
+// densest board: 36 pushers and 12 blocks whose probes stand as they were, the contacts of 48
+// targets under a piece and 36 tips in their bodies continued).
 void BM_Frame(benchmark::State& state, const char* level) {
   auto scene = openScene(level);
   engine::Engine& e = scene->engine();
   const float frame = state.range(0) ? e.time().fixedDeltaTime : 0.0f;
   const std::int64_t before = e.time().physicsStepCount;
   const std::uint64_t refitsBefore = e.physics().refits();
+  const std::uint64_t castsBefore = e.physics().rayCasts();
   for (auto _ : state) e.tick(frame);
   const auto perFrame = [&](double n) { return benchmark::Counter(n / static_cast<double>(state.iterations())); };
   state.counters["steps_per_frame"] = perFrame(static_cast<double>(e.time().physicsStepCount - before));
   state.counters["refits_per_frame"] = perFrame(static_cast<double>(e.physics().refits() - refitsBefore));
+  // At rest every piece keeps its probes' answers: no ray is cast.
+  state.counters["casts_per_frame"] = perFrame(static_cast<double>(e.physics().rayCasts() - castsBefore));
 }
 BENCHMARK_CAPTURE(BM_Frame, densest, "densest")->ArgName("with_physics_step")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The same board with the bottom half and the bottom quarter of its cells only: how the frame

@@ -34,6 +34,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine
 PhysicsWorld::~PhysicsWorld() = default;
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float length, LayerMask mask) {
+  ++rayCasts_;
   const float norm = direction.length();
   if (!(norm > 0.0f) || !(length > 0.0f)) return std::nullopt;
   impl_->bodies.sync();

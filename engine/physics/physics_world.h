@@ -79,6 +79,8 @@ public:
   // Bodies refitted to their colliders so far (each refit of a marked collider counts one), for
   // tests and benchmarks that check that unchanged colliders cost nothing.
   std::uint64_t refits() const;
+  // Ray casts asked so far (kept answers included), for benchmarks that count a frame's probes.
+  std::uint64_t rayCasts() const { return rayCasts_; }
   // Changes so far of anything that a query or a world transform reads: it moves on with every
   // change of any object's transform, shown state, layer or parent, every destruction, and every
   // collider added, removed or edited, at the moment of the change. While it stands still every
@@ -109,6 +111,7 @@ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::uint64_t edits_ = 1;
+  std::uint64_t rayCasts_ = 0;
 };
 
 }  // namespace engine
