@@ -77,6 +77,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 }
 
 void Engine::componentAdded(Component& component) {
+  ++componentsAdded_;
   index_.componentAdded(component);
   drawChanged();
   GameObject& o = component.gameObject();
@@ -359,6 +360,14 @@ void Engine::deliverContact(ContactPhase phase, GameObject& self, GameObject& ot
     });
     if (self.destroying_ || !self.activeInHierarchy()) return;
   }
+}
+
+bool Engine::mayTakeContact(ContactPhase phase, const GameObject& object) const {
+  static constexpr Component::Handler bits[] = {Component::kContactBegin, Component::kContactStay,
+                                                 Component::kContactEnd};
+  for (const auto& c : object.components_)
+    if (c->handles(bits[static_cast<int>(phase)])) return true;
+  return false;
 }
 
 void Engine::pauseApplication(bool paused) {

@@ -211,6 +211,12 @@ public:
   enum class ContactPhase { Begin, Stay, End };
   // Delivers one contact phase to the components of `self` (skipped when hidden or destroyed).
   void deliverContact(ContactPhase phase, GameObject& self, GameObject& other);
+  // False when no component of `object` can have the handler of `phase`, so that deliverContact
+  // would do nothing. A false stays true of the object while componentsAdded() stands still (a
+  // component never gains a handler it was found to lack).
+  bool mayTakeContact(ContactPhase phase, const GameObject& object) const;
+  // Components added so far, anywhere.
+  std::uint64_t componentsAdded() const { return componentsAdded_; }
   // The object's transform, parent, shown state or layer changed, or it is being destroyed: the
   // physics world refits the colliders on it and on its descendants at its next query or step.
   void objectChanged(GameObject& object);
@@ -266,6 +272,7 @@ private:
   bool inFrame_ = false;
   bool quitRequested_ = false;
   std::uint64_t drawVersion_ = 0;
+  std::uint64_t componentsAdded_ = 0;
   std::uint64_t nextObjectId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   mutable ObjectIndex index_;           // lists by tag and by type, built as they are asked for

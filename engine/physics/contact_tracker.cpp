@@ -43,11 +43,24 @@ void ContactTracker::update(b2World& world, bool stepped) {
   deliverAll(Engine::ContactPhase::End, ends_);
 }
 
+bool ContactTracker::takesStays(const ColliderBody& record) const {
+  // A "no" holds until a component is added; a "yes" may turn into a "no" as the engine learns
+  // which handlers the components lack, so it is asked again.
+  const std::uint64_t added = engine_.componentsAdded();
+  if (!record.takesStays && record.staysCheckedAt == added) return false;
+  record.takesStays = engine_.mayTakeContact(Engine::ContactPhase::Stay, *record.object);
+  record.staysCheckedAt = added;
+  return record.takesStays;
+}
+
 void ContactTracker::deliverAll(Engine::ContactPhase phase, const std::vector<Pair>& pairs) {
+  // On a board at rest most open pairs continue between objects with no handler for it: those
+  // deliveries, which would do nothing, are left out.
+  const bool stays = phase == Engine::ContactPhase::Stay;
   for (const Pair& pair : pairs) {
     // deliverContact skips an object that is hidden or being destroyed by now.
-    engine_.deliverContact(phase, *pair.first->object, *pair.second->object);
-    engine_.deliverContact(phase, *pair.second->object, *pair.first->object);
+    if (!stays || takesStays(*pair.first)) engine_.deliverContact(phase, *pair.first->object, *pair.second->object);
+    if (!stays || takesStays(*pair.second)) engine_.deliverContact(phase, *pair.second->object, *pair.first->object);
   }
 }
 

@@ -40,6 +40,8 @@ private:
 
   void collect(b2World& world);
   void deliverAll(Engine::ContactPhase phase, const std::vector<Pair>& pairs);
+  // Whether a continue delivered to the record's object may run a handler (kept per record).
+  bool takesStays(const ColliderBody& record) const;
 
   Engine& engine_;
   // Kept between steps so that a step allocates nothing once they have grown.

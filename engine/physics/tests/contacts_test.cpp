@@ -314,3 +314,25 @@ TEST_F(Contacts, AThrowingHandlerIsLoggedAndTheOtherDeliveriesGoOn) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(Contacts, AHandlerAddedToAnObjectAtRestGetsTheContinuesFromTheNextStep) {
+  // Continues go only to objects that can take them; an object found to have no such handler
+  // must get them again as soon as it is given one, whether the world was stepped or not.
+  GameObject& plain = box("plain", {0.0f, 0.0f});
+  GameObject& other = box("other", {0.5f, 0.0f});
+  steps(3);
+  EXPECT_TRUE(taken().empty());
+  plain.addComponent<ContactJournal>(lines);
+  steps(2);  // the journal starts in the first, and is there for the continue of that step
+  EXPECT_EQ(taken(), (Strings{"4 plain=other", "5 plain=other"}));
+  other.setPosition({0.4f, 0.0f, 0.0f});  // a stepped world too
+  other.addComponent<ContactJournal>(lines);
+  steps(1);
+  EXPECT_EQ(taken(), (Strings{"6 plain=other", "6 other=plain"}));
+}
+
+}  // namespace
+}  // namespace physics_test
