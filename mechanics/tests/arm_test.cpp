@@ -222,9 +222,8 @@ namespace board_test {
 namespace {
 
 // On a board at rest a piece keeps its probes' answers and an arm its world positions for as long
-// as nothing has moved. Here each time one thing moves on its own, with no collider of its own
-// (a probe point, an arm's start point, a tip with no body change of the pieces it meets): the
-// next step must see it.
+// as nothing has changed. Here each time one thing moves on its own (a probe point or an arm's
+// start point, neither of which has a body, or an arm's tip): the next step must see it.
 class AtRest : public SceneTest {};
 
 TEST_F(AtRest, AProbeFollowsItsPointMovedOnItsOwn) {
