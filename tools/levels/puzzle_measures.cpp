@@ -256,11 +256,19 @@ std::vector<std::uint64_t> seedColours(const PlayGraph& graph) {
 
 std::uint64_t playGraphSketch(const PlayGraph& graph) {
   const std::vector<std::uint64_t> seed = seedColours(graph);
-  // Sums, which are the same in any order of the states and the edges.
+  // Sums, which are the same in any order of the states and the edges: of the states' mixed
+  // seeds, and of each state's seed mixed with the sum of its successors' (as one round of the
+  // print would).
+  std::vector<std::uint64_t> mixed(graph.size());
   std::uint64_t states = 0, edges = 0;
   for (std::size_t s = 0; s < graph.size(); ++s) {
-    states += mix(0x5EEDull, seed[s]);
-    for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) edges += mix(seed[s], seed[e->to]);
+    mixed[s] = mix(0x5EEDull, seed[s]);
+    states += mixed[s];
+  }
+  for (std::size_t s = 0; s < graph.size(); ++s) {
+    std::uint64_t around = 0;
+    for (const PlayEdge* e = graph.begin(s); e != graph.end(s); ++e) around += mixed[e->to];
+    edges += mix(seed[s], around);
   }
   const std::uint64_t h = mix(mix(graph.size(), graph.edgeCount()), static_cast<std::uint64_t>(graph.optimum()));
   return mix(mix(h, states), edges);

@@ -40,9 +40,9 @@ std::vector<rules::Tap> tidiestSolution(const PlayGraph& graph);
 // Equal for puzzles with isomorphic play graphs (colour refinement over the states, seeded with
 // win, out-degree, depth and distance); different ones differ but for a hash collision.
 std::uint64_t playGraphPrint(const PlayGraph& graph);
-// Equal for isomorphic play graphs too, at a sixteenth of the print's cost, and already different
-// for most graphs that are not: the counts, the seeds of the print's colours and of each edge's
-// two ends. Only graphs with equal sketches need their prints compared.
+// Equal for isomorphic play graphs too, at a fraction of the print's cost, and already different
+// for most graphs that are not: the counts, the seeds of the print's colours, and each state's
+// seed with its successors'. Only graphs with equal sketches need their prints compared.
 std::uint64_t playGraphSketch(const PlayGraph& graph);
 
 // The board as text with every cell that nothing reaches made a wall, cropped and in the least
