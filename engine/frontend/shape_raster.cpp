@@ -8,10 +8,27 @@
 namespace engine::frontend {
 namespace {
 
-// A premultiplied colour.
-struct Ink {
-  float r = 0, g = 0, b = 0, a = 0;
-};
+// Pixels are kept premultiplied (0xAARRGGBB, each colour already multiplied by the alpha) while
+// triangles blend over them, in bytes: a plain fill is then a store of the final pixel, which is
+// most of a big shape.
+std::uint32_t byteOf(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The premultiplied pixel of a colour.
+std::uint32_t premultiplied(float r, float g, float b, float a) {
+  const float alpha = std::clamp(a, 0.0f, 1.0f);
+  return (byteOf(alpha) << 24) | (byteOf(r * alpha) << 16) | (byteOf(g * alpha) << 8) | byteOf(b * alpha);
+}
+
+// `s` over `d`, both premultiplied: d * (255 - alpha of s) / 255, rounded, two channels at a time,
+// plus s. (No channel passes 255: s's colours are at most its alpha.)
+std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t keep = 255 - (s >> 24);
+  const auto half = [keep](std::uint32_t pair) {
+    std::uint32_t t = pair * keep + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+  };
+  return s + (half(d & 0x00ff00ffu) | (half((d >> 8) & 0x00ff00ffu) << 8));
+}
 
 // x where the edge from p to q crosses the row at `y`. The points are taken in one order whichever
 // way the edge is walked, so that two triangles sharing it find the same x.
@@ -24,7 +41,7 @@ float crossing(Vec2 p, Vec2 q, float y) {
 // The first pixel whose centre lies at or right of `v`: the half-open rule's edge.
 int firstCentreFrom(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 
-void blendTriangle(const Vertex* v, ShapePicture& pic, std::vector<Ink>& ink) {
+void blendTriangle(const Vertex* v, ShapePicture& pic) {
   const Vec2 a = v[0].position, b = v[1].position, c = v[2].position;
   const float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
   if (det == 0.0f || !std::isfinite(det)) return;
@@ -46,12 +63,9 @@ void blendTriangle(const Vertex* v, ShapePicture& pic, std::vector<Ink>& ink) {
            std::abs(l.a - r.a) < kSame;
   };
   const bool uniform = near(c0, v[1].color) && near(c0, v[2].color);
-  const float alpha0 = std::clamp(c0.a, 0.0f, 1.0f);
-  if (uniform && alpha0 <= 0.0f) return;
-  const bool opaque = alpha0 >= 1.0f;
-  const float keep = 1.0f - alpha0;
-  const Ink solid{std::clamp(c0.r, 0.0f, 1.0f) * alpha0, std::clamp(c0.g, 0.0f, 1.0f) * alpha0,
-                  std::clamp(c0.b, 0.0f, 1.0f) * alpha0, alpha0};
+  const std::uint32_t solid = premultiplied(c0.r, c0.g, c0.b, c0.a);
+  if (uniform && (solid >> 24) == 0) return;
+  const bool opaque = (solid >> 24) == 0xffu;
   std::array<Vec2, 3> p = {a, b, c};
   std::sort(p.begin(), p.end(), [](Vec2 l, Vec2 r) { return l.y < r.y; });
   const int rowFrom = std::max(firstCentreFrom(p[0].y), pic.y);
@@ -62,36 +76,25 @@ void blendTriangle(const Vertex* v, ShapePicture& pic, std::vector<Ink>& ink) {
     const float side = y < p[1].y ? crossing(p[0], p[1], y) : crossing(p[1], p[2], y);
     const int from = std::max(firstCentreFrom(std::min(across, side)), pic.x);
     const int to = std::min(firstCentreFrom(std::max(across, side)), pic.x + pic.width);
-    Ink* out = ink.data() + static_cast<std::size_t>(row - pic.y) * static_cast<std::size_t>(pic.width);
+    if (from >= to) continue;
+    std::uint32_t* out = pic.pixels.data() + static_cast<std::size_t>(row - pic.y) * static_cast<std::size_t>(pic.width) -
+                         pic.x;
     if (uniform) {
       // One colour (most triangles: a shape's fan, a stroke's band): no planes to follow.
       if (opaque)
-        std::fill(out + (from - pic.x), out + (to - pic.x), solid);
+        std::fill(out + from, out + to, solid);
       else
-        for (Ink* d = out + (from - pic.x); d < out + (to - pic.x); ++d) {
-          d->r = solid.r + d->r * keep;
-          d->g = solid.g + d->g * keep;
-          d->b = solid.b + d->b * keep;
-          d->a = solid.a + d->a * keep;
-        }
+        for (int col = from; col < to; ++col) out[col] = over(solid, out[col]);
       continue;
     }
     for (int col = from; col < to; ++col) {
       const float x = static_cast<float>(col) + 0.5f;
-      const auto at = [&](const std::array<float, 3>& q) { return std::clamp(q[0] + q[1] * x + q[2] * y, 0.0f, 1.0f); };
-      const float alpha = at(planes[3]);
-      if (alpha <= 0.0f) continue;
-      Ink& d = out[col - pic.x];
-      const float rest = 1.0f - alpha;
-      d.r = at(planes[0]) * alpha + d.r * rest;
-      d.g = at(planes[1]) * alpha + d.g * rest;
-      d.b = at(planes[2]) * alpha + d.b * rest;
-      d.a = alpha + d.a * rest;
+      const auto at = [&](const std::array<float, 3>& q) { return q[0] + q[1] * x + q[2] * y; };
+      const std::uint32_t s = premultiplied(at(planes[0]), at(planes[1]), at(planes[2]), at(planes[3]));
+      if ((s >> 24) != 0) out[col] = over(s, out[col]);
     }
   }
 }
-
-std::uint32_t channel(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -111,19 +114,21 @@ ShapePicture rasterise(const Triangles& tris) {
   pic.width = std::max(0, static_cast<int>(std::ceil(x1)) - pic.x);
   pic.height = std::max(0, static_cast<int>(std::ceil(y1)) - pic.y);
   if (pic.width == 0 || pic.height == 0) return pic;
-  std::vector<Ink> ink(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height));
-  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) blendTriangle(tris.data() + i, pic, ink);
-  pic.pixels.resize(ink.size());
-  for (std::size_t i = 0; i < ink.size(); ++i) {
-    const Ink& k = ink[i];
-    if (k.a >= 1.0f) {
-      pic.pixels[i] = 0xff000000u | (channel(k.r) << 16) | (channel(k.g) << 8) | channel(k.b);
-      continue;
-    }
-    const std::uint32_t alpha = channel(k.a);
-    if (alpha == 0) continue;
-    const float straight = 1.0f / k.a;
-    pic.pixels[i] = (alpha << 24) | (channel(k.r * straight) << 16) | (channel(k.g * straight) << 8) | channel(k.b * straight);
+  pic.pixels.assign(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height), 0u);
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) blendTriangle(tris.data() + i, pic);
+  // Straight colours again where a pixel is neither clear nor opaque: times 255 / alpha, from a
+  // table of those factors in 16.16 fixed point.
+  static const std::array<std::uint32_t, 256> factor = [] {
+    std::array<std::uint32_t, 256> f{};
+    for (std::uint32_t a = 1; a < 256; ++a) f[a] = (255u * 65536u + a / 2) / a;
+    return f;
+  }();
+  for (std::uint32_t& px : pic.pixels) {
+    const std::uint32_t alpha = px >> 24;
+    if (alpha == 0 || alpha == 0xffu) continue;
+    const std::uint32_t k = factor[alpha];
+    const auto straight = [&](int shift) { return std::min(255u, (((px >> shift) & 0xffu) * k + 32768u) >> 16); };
+    px = (alpha << 24) | (straight(16) << 16) | (straight(8) << 8) | straight(0);
   }
   return pic;
 }

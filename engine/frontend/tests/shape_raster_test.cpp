@@ -42,14 +42,23 @@ TEST(ShapeRaster, EveryPixelCentreInsideIsCoveredOnceAndNoneOutside) {
   EXPECT_EQ(inside, 11 * 5);
 }
 
+// Each byte of `got` within one of `want`'s (a blend's rounding).
+::testing::AssertionResult nearPixel(std::uint32_t got, std::uint32_t want) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int g = static_cast<int>((got >> shift) & 0xffu), w = static_cast<int>((want >> shift) & 0xffu);
+    if (g < w - 1 || g > w + 1) return ::testing::AssertionFailure() << std::hex << got << " is not " << want;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(ShapeRaster, LaterTrianglesBlendOverEarlierOnesInStraightColours) {
   Triangles t = quad({0, 0}, {4, 2}, {1.0f, 0.0f, 0.0f, 1.0f});         // opaque red
   const Triangles over = quad({2, 0}, {6, 2}, {0.0f, 0.0f, 1.0f, 0.5f});  // half blue, half over it
   t.insert(t.end(), over.begin(), over.end());
   const ShapePicture p = rasterise(t);
-  EXPECT_EQ(at(p, 0, 0), 0xffff0000u);  // red alone
-  EXPECT_EQ(at(p, 3, 1), 0xff800080u);  // blue at half over red
-  EXPECT_EQ(at(p, 5, 0), 0x800000ffu);  // blue alone, half transparent, its colour whole
+  EXPECT_EQ(at(p, 0, 0), 0xffff0000u);              // red alone
+  EXPECT_TRUE(nearPixel(at(p, 3, 1), 0xff800080u));  // blue at half over red
+  EXPECT_EQ(at(p, 5, 0), 0x800000ffu);              // blue alone, half transparent, its colour whole
 }
 
 TEST(ShapeRaster, ColoursFollowTheirVerticesAcrossATriangle) {
