@@ -5,68 +5,76 @@
 #include <algorithm>
 #include <bit>
 
+#include "mechanics/rules/mask_rules.h"
+
 namespace levels {
 
-using rules::Cell;
 using rules::Content;
-using rules::Facing;
 
 namespace {
 
-constexpr std::array<Facing, 4> kFacings{Facing::Left, Facing::Right, Facing::Up, Facing::Down};
+using rules::search::kRays;
 
-std::uint64_t bit(Cell c) { return std::uint64_t{1} << rules::indexOf(c); }
+std::uint64_t bit(int i) { return std::uint64_t{1} << i; }
+
+// The cells from the one next to `i` towards `f` up to the first wall or the border.
+std::uint64_t clearRun(int i, int f, std::uint64_t walls) {
+  const std::uint64_t ray = kRays.ray[f][i];
+  const std::uint64_t hits = ray & walls;
+  if (hits == 0) return ray;
+  const int wall = (f == 1 || f == 2) ? std::countr_zero(hits) : 63 - std::countl_zero(hits);
+  return ray & ~kRays.ray[f][wall] & ~bit(wall);
+}
+
+// The opposite facing: Left and Right, Up and Down are neighbours in the enumeration.
+int opposite(int f) { return f ^ 1; }
 
 }  // namespace
 
 WinBound::WinBound(const rules::Board& board) : memo_(std::size_t{1} << kMemoBits) {
-  const auto wall = [&](Cell c) { return !rules::onBoard(c) || board.content(c) == Content::Wall; };
-  // The cells a piece slides to from `c` towards `f` when something shoves it: the rest of the
-  // row or column up to a wall, if the cell behind it is not a wall (the shove comes from there).
-  const auto slides = [&](Cell c, Facing f) {
-    std::uint64_t to = 0;
-    if (wall(c - rules::step(f))) return to;
-    for (Cell n = c + rules::step(f); !wall(n); n = n + rules::step(f)) to |= bit(n);
-    return to;
-  };
-  std::vector<std::pair<Cell, Facing>> pushers;
+  std::uint64_t walls = 0;
+  std::vector<std::pair<int, int>> pushers;  // cell, facing
   std::array<int, 4> facing{};
-  for (int i = 0; i < rules::kCellCount; ++i)
-    if (rules::contentOf(board.code(i)) == Content::Pusher) {
-      pushers.emplace_back(rules::cellAt(i), rules::facingOf(board.code(i)));
-      ++facing[static_cast<int>(pushers.back().second)];
-    }
+  for (int i = 0; i < rules::kCellCount; ++i) {
+    const Content c = rules::contentOf(board.code(i));
+    if (c == Content::Wall) walls |= bit(i);
+    if (c != Content::Pusher) continue;
+    pushers.emplace_back(i, static_cast<int>(rules::facingOf(board.code(i))));
+    ++facing[static_cast<std::size_t>(pushers.back().second)];
+  }
+  // The cells a piece slides to from `i` towards `f` when something shoves it: the rest of the
+  // row or column up to a wall, if the cell behind it is on the board and not a wall (the shove
+  // comes from there).
+  const auto slides = [&](int i, int f) -> std::uint64_t {
+    const std::uint64_t back = kRays.next[static_cast<std::size_t>(opposite(f))][static_cast<std::size_t>(i)];
+    return back == 0 || (back & walls) != 0 ? 0 : clearRun(i, f, walls);
+  };
   // behind[f]: the cells that some pusher facing f can ever stand on. A pusher moves only when
   // another one shoves it, by slides as a block's.
   std::array<std::uint64_t, 4> behind{};
   for (const auto& [at, f] : pushers) {
     std::uint64_t reach = bit(at), fresh = reach;
     while (fresh != 0) {
-      const Cell c = rules::cellAt(std::countr_zero(fresh));
+      const int c = std::countr_zero(fresh);
       fresh &= fresh - 1;
-      for (const Facing g : kFacings) {
-        const int others = facing[static_cast<int>(g)] - (g == f);
-        if (others == 0) continue;
+      for (int g = 0; g < 4; ++g) {
+        if (facing[static_cast<std::size_t>(g)] - (g == f) == 0) continue;  // no other pusher faces g
         const std::uint64_t to = slides(c, g) & ~reach;
         reach |= to;
         fresh |= to;
       }
     }
-    behind[static_cast<int>(f)] |= reach;
+    behind[static_cast<std::size_t>(f)] |= reach;
   }
 
-  // into[c]: the cells that a block leaves for `c` in one slide (the slides reversed).
+  // into[c]: the cells that a block leaves for `c` in one slide (the slides reversed). A block
+  // slides towards f when an arm facing f reaches it from behind, across cells that are not walls.
   std::array<std::uint64_t, rules::kCellCount> into{};
   for (int i = 0; i < rules::kCellCount; ++i) {
-    const Cell c = rules::cellAt(i);
-    if (wall(c)) continue;
-    for (const Facing f : kFacings) {
-      // An arm facing f reaches c from a cell behind it, across cells that are not walls.
-      bool pushed = false;
-      for (Cell b = c - rules::step(f); !wall(b) && !pushed; b = b - rules::step(f))
-        pushed = (behind[static_cast<int>(f)] & bit(b)) != 0;
-      if (!pushed) continue;
-      for (std::uint64_t to = slides(c, f); to != 0; to &= to - 1) into[std::countr_zero(to)] |= std::uint64_t{1} << i;
+    if ((walls & bit(i)) != 0) continue;
+    for (int f = 0; f < 4; ++f) {
+      if ((clearRun(i, opposite(f), walls) & behind[static_cast<std::size_t>(f)]) == 0) continue;
+      for (std::uint64_t to = slides(i, f); to != 0; to &= to - 1) into[static_cast<std::size_t>(std::countr_zero(to))] |= bit(i);
     }
   }
   for (std::uint64_t m = board.targets(); m != 0; m &= m - 1) {

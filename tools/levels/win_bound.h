@@ -46,7 +46,7 @@ public:
   }
 
 private:
-  static constexpr int kMemoBits = 12;
+  static constexpr int kMemoBits = 9;
   struct Memo {
     std::uint64_t blocks = ~std::uint64_t{0};  // no board has a block on every cell
     int shoves = 0;
