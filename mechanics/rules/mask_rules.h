@@ -105,11 +105,12 @@ template <int F>
   const int met = nearest(hits | kTapRays.stop[F][at]);
   const bool rides = ((hits & (loose << o) & bitOf(met)) != 0) & ((kTapRays.next[F][met] & ~occ) != 0);
   const int landing = nearest((kTapRays.ray[F][met] & occ) | kTapRays.stop[F][met]) - d;
-  const int tip = rides ? landing - d : met - d;
+  const int tip = met - d + ((landing - met) & -static_cast<int>(rides));  // no branch: rides is a coin toss
   const auto span = static_cast<unsigned>(d > 0 ? tip - at : at - tip);
   // span / 6 for spans up to 47, as a multiply
   const int armLength = static_cast<int>(F < 2 ? span : (span * 43) >> 8);
-  return MaskTap{tip == at, armLength, rides ? met - o : p, rides ? landing - o : p};
+  const int slide = -static_cast<int>(rides);
+  return MaskTap{tip == at, armLength, p + ((met - at) & slide), p + ((landing - at) & slide)};
 }
 
 }  // namespace rules::search

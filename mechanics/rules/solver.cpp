@@ -95,7 +95,8 @@ struct Next {
 
   static constexpr std::uint64_t kBlocks = search::kCellMask;
   static constexpr int kCellShift = 48;
-  static constexpr std::uint64_t kBlocked = std::uint64_t{1} << 54;
+  static constexpr int kBlockedShift = 54;
+  static constexpr std::uint64_t kBlocked = std::uint64_t{1} << kBlockedShift;
   static constexpr int kParentShift = 56;
 
   std::uint64_t blocks() const { return packed & kBlocks; }
@@ -113,14 +114,10 @@ template <int W>
                                           const StateTable<W>& table, Next<W>* next) {
   search::forEachTap<W>(key, s, [&](const search::Successor& t, const StateKey<W>& successor) {
     Next<W>& n = next[t.pusher.rank];
-    if (t.blocked) {
-      n.packed = Next<W>::kBlocked;
-      return;
-    }
     n.key = successor;
     n.hash = n.key.hash();
     n.packed = search::blocksAfter(s.blocks, t) | std::uint64_t{t.pusher.cell} << Next<W>::kCellShift |
-               place << Next<W>::kParentShift;
+               std::uint64_t{t.blocked} << Next<W>::kBlockedShift | place << Next<W>::kParentShift;
     table.prefetch(n.hash);
   });
 }
@@ -132,14 +129,11 @@ template <int W>
   search::forEachCarriedTap(key, pieces, c, groups,
                             [&](const search::Successor& t, int slot, int armLength, const StateKey<2>& successor) {
                               Next<2>& n = next[t.pusher.rank];
-                              if (t.blocked) {
-                                n.packed = Next<2>::kBlocked;
-                                return;
-                              }
                               n.key = successor;
                               n.hash = n.key.hash();
                               n.packed = search::blocksAfter(c.blocks, t) |
                                          std::uint64_t{t.pusher.cell} << Next<2>::kCellShift |
+                                         std::uint64_t{t.blocked} << Next<2>::kBlockedShift |
                                          place << Next<2>::kParentShift;
                               n.move = Next<2>::moveOf(slot, armLength, t.shovedFrom, t.shovedTo);
                               table.prefetch(n.hash);

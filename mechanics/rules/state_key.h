@@ -250,9 +250,11 @@ private:
   template <bool kAlongRow>
   [[gnu::always_inline]] static StateKey<2> edited(const StateKey<2>& key, std::uint64_t pieces, int at,
                                                    unsigned change, int from, int to) {
+    // Selected by masks: a branch on where the field lies would be mispredicted.
     const std::uint64_t c = change;
-    std::uint64_t low = key.words[0] ^ (at < 64 ? c << (at & 63) : 0);
-    std::uint64_t high = key.words[1] ^ (at < 64 ? c >> ((64 - at) & 63) : c << ((at - 64) & 63));
+    const std::uint64_t inLow = std::uint64_t{0} - static_cast<std::uint64_t>(at < 64);
+    std::uint64_t low = key.words[0] ^ ((c << (at & 63)) & inLow);
+    std::uint64_t high = key.words[1] ^ (((c >> ((64 - at) & 63)) & inLow) | ((c << ((at - 64) & 63)) & ~inLow));
     if constexpr (kAlongRow) {
       low ^= bitOf(from) ^ bitOf(to);
     } else if (from != to) [[unlikely]] {
