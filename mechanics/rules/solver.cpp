@@ -229,8 +229,11 @@ Outcome run(StateTable<W>& table, search::CarriedRing& carried, const Board& sta
     }
     for (int j = 0; j < count; ++j) {
       const Next<W>& n = next[j];
-      if (n.blocked()) continue;
+      // A blocked tap's successor is the state itself, which its look-up finds: only the bound,
+      // which would count it as a state past the bound, must not see it. A test here would be
+      // mispredicted about as often as a tap is blocked.
       if (bounded) {
+        if (n.blocked()) continue;
         const int needed = bound.taps(n.blocks());
         if (depth + 1 + needed > limits.maxDepth) {
           cut = cut || needed < WinBound::kNever;  // past the bound, not beyond every win
