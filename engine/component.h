@@ -17,6 +17,7 @@
 // from then on. (So an override must not call the base handler of Component itself.)
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/routine.h"
@@ -68,7 +69,9 @@ private:
   void lacks(Handler h) { lacking_ |= h; }
   bool handles(Handler h) const { return (lacking_ & h) == 0; }
 
+  friend class ObjectIndex;
   GameObject* object_ = nullptr;
+  std::size_t class_ = 0;  // the number of the component's class (ObjectIndex::classNumber)
   bool started_ = false;
   unsigned lacking_ = 0;
 };

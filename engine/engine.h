@@ -240,7 +240,8 @@ private:
   }
   template <class T>
   const std::vector<ObjectIndex::Typed>& typed() const {
-    return index_.ofType(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }, objects_);
+    return index_.ofType(ObjectIndex::numberOf<T>(), [](Component& c) -> void* { return dynamic_cast<T*>(&c); },
+                         objects_);
   }
   void startPending();
   // An object was shown or given another parent: a hidden object waiting for its start may be

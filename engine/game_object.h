@@ -16,6 +16,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/object_index.h"
 
 namespace engine {
 
@@ -105,6 +106,7 @@ public:
   T& addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->class_ = ObjectIndex::numberOf<T>();
     T& ref = *owned;
     attach(std::move(owned));
     return ref;

@@ -2,6 +2,8 @@
 #include "engine/object_index.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeindex>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -30,24 +32,51 @@ void ObjectIndex::tagChanged(GameObject& object, std::string_view before) {
   insert(it != tags_.end() ? it->second : tags_[object.tag()], object);
 }
 
-void* ObjectIndex::castFor(TypeList& list, Component& component, const std::type_info& cls) {
+std::size_t ObjectIndex::classNumber(const std::type_info& type) {
+  // Asked once per class and per queried type (the callers keep the answer), from any thread.
+  static std::mutex lock;
+  static std::unordered_map<std::type_index, std::size_t> numbers;
+  std::lock_guard hold(lock);
+  return numbers.try_emplace(std::type_index(type), numbers.size()).first->second;
+}
+
+const std::vector<ObjectIndex::Typed>& ObjectIndex::ofType(std::size_t type, Caster caster,
+                                                            const std::vector<std::unique_ptr<GameObject>>& all) {
+  if (type < byType_.size() && byType_[type]) return byType_[type]->members;
+  TypeList& list = made(type, caster);
+  for (const auto& o : all) addFrom(list, *o);
+  return list.members;
+}
+
+ObjectIndex::TypeList& ObjectIndex::made(std::size_t type, Caster caster) {
+  if (type >= byType_.size()) byType_.resize(type + 1);
+  byType_[type] = std::make_unique<TypeList>();
+  TypeList& list = *byType_[type];
+  list.caster = caster;
+  lists_.push_back(&list);
+  return list;
+}
+
+void* ObjectIndex::castFor(TypeList& list, Component& component) {
   char* const at = reinterpret_cast<char*>(&component);
-  for (const auto& [known, offset] : list.byClass)
-    if (known == &cls) return offset == kNotOfType ? nullptr : at + offset;
-  void* cast = list.caster(component);
-  list.byClass.emplace_back(&cls, cast ? static_cast<char*>(cast) - at : kNotOfType);
-  return cast;
+  const std::size_t cls = component.class_;
+  if (cls >= list.byClass.size()) list.byClass.resize(cls + 1, kNotAsked);
+  std::ptrdiff_t& offset = list.byClass[cls];
+  if (offset == kNotAsked) {
+    void* cast = list.caster(component);
+    offset = cast ? static_cast<char*>(cast) - at : kNotOfType;
+  }
+  return offset == kNotOfType ? nullptr : at + offset;
 }
 
 void ObjectIndex::componentAdded(Component& component) {
   GameObject& object = component.gameObject();
-  const std::type_info& cls = typeid(component);
-  for (auto& [type, list] : types_) {
-    void* cast = castFor(list, component, cls);
+  for (TypeList* list : lists_) {
+    void* cast = castFor(*list, component);
     if (!cast) continue;
     // After every entry of an object made no later: a component added last comes last on its
     // object.
-    auto& m = list.members;
+    auto& m = list->members;
     const auto at = m.empty() || m.back().component->gameObject().id() <= object.id()
                         ? m.end()
                         : std::upper_bound(m.begin(), m.end(), object.id(),
@@ -59,14 +88,14 @@ void ObjectIndex::componentAdded(Component& component) {
 void ObjectIndex::addFrom(TypeList& list, GameObject& object) {
   for (const auto& c : object.components()) {
     Component& component = *c;
-    if (void* cast = castFor(list, component, typeid(component))) list.members.push_back(Typed{&component, cast});
+    if (void* cast = castFor(list, component)) list.members.push_back(Typed{&component, cast});
   }
 }
 
 void ObjectIndex::dropDoomed() {
   for (auto& [tag, list] : tags_) std::erase_if(list, [](const GameObject* o) { return o->isBeingDestroyed(); });
-  for (auto& [type, list] : types_)
-    std::erase_if(list.members, [](const Typed& t) { return t.component->gameObject().isBeingDestroyed(); });
+  for (TypeList* list : lists_)
+    std::erase_if(list->members, [](const Typed& t) { return t.component->gameObject().isBeingDestroyed(); });
 }
 
 const std::vector<GameObject*>& ObjectIndex::tagged(std::string_view tag) const {

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <unordered_map>
@@ -30,6 +30,15 @@ public:
   // A test of a component against one type: the component as that type, or nullptr.
   using Caster = void* (*)(Component&);
 
+  // A number for each class of component and each queried type, dense from 0 and fixed for the
+  // life of the process: lists and casts are found by it without hashing a type's name.
+  static std::size_t classNumber(const std::type_info& type);
+  template <class T>
+  static std::size_t numberOf() {
+    static const std::size_t number = classNumber(typeid(T));
+    return number;
+  }
+
   void objectMade(GameObject& object);
   void tagChanged(GameObject& object, std::string_view before);
   void componentAdded(Component& component);
@@ -38,40 +47,35 @@ public:
 
   // The objects with this tag.
   const std::vector<GameObject*>& tagged(std::string_view tag) const;
-  // The components castable with `caster` (which stands for `type`); the first query of a type
-  // builds its list from `all`, the engine's objects in creation order.
-  template <class Objects>
-  const std::vector<Typed>& ofType(std::type_index type, Caster caster, const Objects& all) {
-    const auto it = types_.find(type);
-    if (it != types_.end()) return it->second.members;
-    TypeList& list = types_[type];
-    list.caster = caster;
-    for (const auto& o : all) addFrom(list, *o);
-    return list.members;
-  }
+  // The components castable with `caster` (which stands for the type numbered `type`); the first
+  // query of a type builds its list from `all`, the engine's objects in creation order.
+  const std::vector<Typed>& ofType(std::size_t type, Caster caster, const std::vector<std::unique_ptr<GameObject>>& all);
 
 private:
   struct TypeList {
     Caster caster = nullptr;
     std::vector<Typed> members;
-    // The caster's answer by class of component, as the distance from the component to its cast
-    // (kNotOfType: no cast): one class lays out all its objects alike, so a class asked about once
-    // needs no cast again.
-    std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> byClass;
+    // The caster's answer by number of class of component, as the distance from the component to
+    // its cast (kNotOfType: no cast; kNotAsked: no component of the class met yet): one class
+    // lays out all its objects alike, so a class asked about once needs no cast again.
+    std::vector<std::ptrdiff_t> byClass;
   };
   static constexpr std::ptrdiff_t kNotOfType = std::numeric_limits<std::ptrdiff_t>::min();
+  static constexpr std::ptrdiff_t kNotAsked = kNotOfType + 1;
   // The component as the list's type, or nullptr.
-  static void* castFor(TypeList& list, Component& component, const std::type_info& cls);
+  static void* castFor(TypeList& list, Component& component);
   struct TagHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
+  TypeList& made(std::size_t type, Caster caster);
   static void addFrom(TypeList& list, GameObject& object);
   static void insert(std::vector<GameObject*>& list, GameObject& object);
 
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tags_;
-  std::unordered_map<std::type_index, TypeList> types_;
+  std::vector<std::unique_ptr<TypeList>> byType_;  // by the queried type's number; null: not asked yet
+  std::vector<TypeList*> lists_;                    // the lists made, in the order asked
 };
 
 }  // namespace engine

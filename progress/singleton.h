@@ -7,6 +7,7 @@
 // app is closing), and from then on Instance() returns nullptr. A T that overrides onDestroy must call Singleton<T>::onDestroy.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
   static void resetForTesting() {
     std::lock_guard lock(_lock);
     _lives.clear();
+    ++_changes;
   }
 
   void onDestroy() override {
@@ -37,6 +39,7 @@ public:
     Life& life = _lives[engine().serial()];
     life.applicationIsQuitting = true;
     life._instance = nullptr;
+    ++_changes;
   }
 
 protected:
@@ -53,6 +56,15 @@ private:
   // Recursive, as the lock of the original platform: T's creation handler may itself ask for
   // Instance() without deadlocking.
   static inline std::recursive_mutex _lock;
+  // Rises whenever an instance is forgotten or a quitting flag set: a thread's last answer stands
+  // while it stays (an instance, once found, stays until then).
+  static inline std::atomic<std::uint64_t> _changes{0};
+  struct Kept {
+    std::uint64_t engine = 0;  // the serial of the engine asked about
+    T* instance = nullptr;     // nullptr: nothing kept
+    std::uint64_t changes = 0;
+  };
+  static inline thread_local Kept _kept;
 };
 
 template <class T>
@@ -60,6 +72,9 @@ T* Singleton<T>::Instance() {
   static const std::string name = fullClassName<T>();
   engine::Engine* engine = engine::Engine::current();
   if (!engine) throw std::logic_error("Singleton " + name + ": no engine is running");
+  // Asked many times a frame: the answer this thread had for the same engine, while nothing changed.
+  const std::uint64_t changes = _changes.load(std::memory_order_acquire);
+  if (_kept.instance && _kept.engine == engine->serial() && _kept.changes == changes) return _kept.instance;
   std::lock_guard lock(_lock);
   Life& life = _lives[engine->serial()];
   if (life.applicationIsQuitting) {
@@ -85,6 +100,7 @@ T* Singleton<T>::Instance() {
       engine::Log::info("[Singleton] Using instance already created: " + life._instance->gameObject().name());
     }
   }
+  _kept = {engine->serial(), life._instance, changes};
   return life._instance;
 }
 

@@ -2,6 +2,8 @@
 // or Space taps its cell exactly as a pointer tap there, paused or not.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "board/board_cursor.h"
 #include "board/tests/scene_fixture.h"
 #include "engine/ui/sprite.h"
@@ -13,7 +15,11 @@ using engine::Key;
 
 class KeyboardPlayTest : public SceneTest {
 protected:
-  board::BoardCursor& cursor() { return *engine.findObjectOfType<board::BoardCursor>(); }
+  board::BoardCursor& cursor() {
+    auto* found = engine.findObjectOfType<board::BoardCursor>();
+    if (!found) throw std::logic_error("the puzzle scene has no keyboard cursor");
+    return *found;
+  }
   // Moves the highlight from where it is to `c`, one arrow key at a time.
   void moveTo(Cell c) {
     while (cursor().x < c.x) press(Key::Right);
