@@ -44,11 +44,9 @@ void GameObject::setLayer(int layer) {
   transformChanged();
 }
 
-bool GameObject::activeInHierarchy() const {
-  if (shownStale_) {
-    shown_ = active_ && (!parent_ || parent_->activeInHierarchy());
-    shownStale_ = false;
-  }
+bool GameObject::updateShown() const {
+  shown_ = active_ && (!parent_ || parent_->activeInHierarchy());
+  shownStale_ = false;
   return shown_;
 }
 

@@ -59,7 +59,7 @@ public:
   // Shown or hidden. A hidden object hides its children too.
   bool activeSelf() const { return active_; }
   // Kept, as the world transform is, until this object or a parent is shown, hidden or reparented.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return shownStale_ ? updateShown() : shown_; }
   void setActive(bool active);
   // An object that rises when shown (a dialog) moves, each time it is shown, to just after the
   // last of its siblings that also rise: of two dialogs, the one shown later draws above (and takes
@@ -166,6 +166,7 @@ private:
     return world_;
   }
   void updateWorld() const;
+  bool updateShown() const;
   // rotateZ by a world rotation, with the cosine and sine kept with it.
   static Vec3 turned(Vec3 v, const World& w) {
     if (w.rotation == 0.0f) return v;
