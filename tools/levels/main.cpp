@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "        starts the climbs of the deepest difficulties from the boards of that level folder.\n"
     "reorder puts a difficulty's files in the order generate gives them (easier first, no\n"
     "        solution shape more than twice in a set of 75), without searching.\n"
-    "--limit the most states one search may hold (default 5000000, 50 to 90 bytes each).\n"
+    "--limit the most states one search may hold (default 5000000, 50 to 90 bytes each,\n"
+    "        80 more for each state still to expand on boards of up to 13 pieces).\n"
     "--jobs  threads to use (default: one per core).\n";
 
 }  // namespace
