@@ -123,13 +123,26 @@ ShapePicture rasterise(const Triangles& tris) {
     for (std::uint32_t a = 1; a < 256; ++a) f[a] = (255u * 65536u + a / 2) / a;
     return f;
   }();
-  for (std::uint32_t& px : pic.pixels) {
+  const auto unpremultiply = [&](std::uint32_t& px) {
     const std::uint32_t alpha = px >> 24;
-    if (alpha == 0 || alpha == 0xffu) continue;
+    if (alpha == 0 || alpha == 0xffu) return;
     const std::uint32_t k = factor[alpha];
     const auto straight = [&](int shift) { return std::min(255u, (((px >> shift) & 0xffu) * k + 32768u) >> 16); };
     px = (alpha << 24) | (straight(16) << 16) | (straight(8) << 8) | straight(0);
+  };
+  // Eight pixels at a time pass untouched when all are opaque or all clear (most of a big shape).
+  std::uint32_t* px = pic.pixels.data();
+  const std::size_t count = pic.pixels.size(), blocks = count / 8 * 8;
+  for (std::size_t i = 0; i < blocks; i += 8) {
+    std::uint32_t all = 0xffffffffu, any = 0;
+    for (std::size_t j = 0; j < 8; ++j) {
+      all &= px[i + j];
+      any |= px[i + j];
+    }
+    if ((all >> 24) == 0xffu || (any >> 24) == 0) continue;
+    for (std::size_t j = 0; j < 8; ++j) unpremultiply(px[i + j]);
   }
+  for (std::size_t i = blocks; i < count; ++i) unpremultiply(px[i]);
   return pic;
 }
 

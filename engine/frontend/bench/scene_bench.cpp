@@ -1,6 +1,7 @@
 // Drawing the puzzle scene on SDL's software renderer at 540 x 960, as the game draws it without
 // a graphics card: a frame where one piece moves, and the frames of a real tap (an arm shoots out,
-// a block rides it), each drawn whole or only where it changed; and a still frame.
+// a block rides it), each drawn whole or only where it changed; a still frame; and a picture over
+// the whole window drawn for the first time.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -14,6 +15,8 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/frontend/font_lookup.h"
+#include "engine/frontend/geometry.h"
+#include "engine/frontend/painter.h"
 #include "engine/frontend/picture_book.h"
 #include "engine/frontend/scene_renderer.h"
 #include "engine/frontend/state_looks.h"
@@ -183,6 +186,35 @@ void BM_StillFrame(benchmark::State& state) {
   state.counters["recorded"] = static_cast<double>(recorded) / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
+
+// A picture over the whole window drawn for the first time (the selection screen's loading
+// cover: the game's panel at 540 x 960): its raster, its texture and the frame's drawing.
+void BM_FirstFullWindowPicture(benchmark::State& state) {
+  engine::Log::setEchoToStderr(false);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    Painter painter(renderer);
+    const engine::Color cover{0.11f, 0.12f, 0.16f, 1.0f};
+    const std::vector<engine::Vec2> outline =
+        shapeOutline(ShapeKind::RoundedRect, {static_cast<float>(kWidth), static_cast<float>(kHeight)}, 22.0f);
+    std::vector<engine::Vec2> placed = outline;
+    for (engine::Vec2& p : placed) p = p + engine::Vec2{kWidth / 2.0f, kHeight / 2.0f};
+    Triangles tris;
+    fillPolygon(tris, placed, {cover}, 1.0f);
+    strokePolygon(tris, placed, 1.5f, {1.0f, 1.0f, 1.0f, 0.08f}, 1.0f);
+    std::uint64_t name = 0;
+    for (auto _ : state) {
+      painter.begin(cover);
+      painter.addShape(tris, ++name, 0, 0);  // a new name: rasterised again
+      painter.submit();
+      SDL_RenderFlush(renderer);
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_FirstFullWindowPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -61,6 +61,18 @@ TEST(ShapeRaster, LaterTrianglesBlendOverEarlierOnesInStraightColours) {
   EXPECT_EQ(at(p, 5, 0), 0x800000ffu);              // blue alone, half transparent, its colour whole
 }
 
+TEST(ShapeRaster, OneSeeThroughPixelAmongOpaqueOnesKeepsItsStraightColour) {
+  // A long opaque row with a half blue pixel in it, and a tail past whole runs of pixels: the
+  // opaque ones stay as stored, the blue one alone comes back from premultiplied.
+  Triangles t = quad({0, 0}, {9, 1}, {1.0f, 0.0f, 0.0f, 1.0f});
+  for (const Triangles& q :
+       {quad({9, 0}, {10, 1}, {0.0f, 0.0f, 1.0f, 0.5f}), quad({10, 0}, {21, 1}, {1.0f, 0.0f, 0.0f, 1.0f})})
+    t.insert(t.end(), q.begin(), q.end());
+  const ShapePicture p = rasterise(t);
+  ASSERT_EQ(p.width, 21);
+  for (int x = 0; x < 21; ++x) EXPECT_EQ(at(p, x, 0), x == 9 ? 0x800000ffu : 0xffff0000u) << x;
+}
+
 TEST(ShapeRaster, ColoursFollowTheirVerticesAcrossATriangle) {
   Triangles t;
   fillPolygon(t, {{0, 0}, {8, 0}, {8, 1}, {0, 1}},
