@@ -2,6 +2,7 @@
 #include "progress/storage_local.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/store/key_value_store.h"
@@ -29,6 +30,10 @@ StoreKey solvedKey(std::string_view name, std::int32_t n, bool challenge) {
 StoreKey starKey(std::string_view name, std::int32_t n) { return StoreKey(name, "_", n, "level_Star"); }
 StoreKey unlockKey(std::string_view name, std::int32_t n) { return StoreKey(name, n, "isunlock"); }
 
+// Whether `key` may be a solved mark or a star under some difficulty name: the keys of those two
+// kinds end so, and no other key does.
+bool mayHoldTotalPart(std::string_view key) { return key.ends_with("_status") || key.ends_with("level_Star"); }
+
 constexpr std::string_view kGold = "Gold";
 constexpr std::string_view kSound = "SOUND";
 constexpr std::string_view kVibration = "VIBRATION";
@@ -49,8 +54,62 @@ engine::KeyValueStore& StorageLocal::store() {
 }
 
 void StorageLocal::raise(std::string_view key, std::int32_t amount) {
-  engine::KeyValueStore& s = store();
-  s.setInt(key, wrappingAdd(s.getInt(key, 0), amount));
+  write(key, wrappingAdd(store().getInt(key, 0), amount));
+}
+
+void StorageLocal::write(std::string_view key, std::int32_t value) {
+  const std::uint64_t from = store().version();
+  store().setInt(key, value);
+  written(key, from);
+}
+
+void StorageLocal::writeText(std::string_view key, std::string_view value) {
+  const std::uint64_t from = store().version();
+  store().setString(key, value);
+  written(key, from);
+}
+
+void StorageLocal::written(std::string_view key, std::uint64_t from) {
+  if (mayHoldTotalPart(key)) {
+    solvedTotals_.clear();
+    starTotals_.clear();
+  } else {
+    carryAllTotals(from);
+  }
+}
+
+const StorageLocal::RangeTotal* StorageLocal::keptTotal(const std::vector<RangeTotal>& totals, std::uint64_t version,
+                                                        std::string_view name, std::int32_t minlevel,
+                                                        std::int32_t maxlevel) {
+  if (version == 0) return nullptr;
+  for (const RangeTotal& kept : totals)
+    if (kept.storeVersion == version && kept.minlevel == minlevel && kept.maxlevel == maxlevel && kept.name == name)
+      return &kept;
+  return nullptr;
+}
+
+void StorageLocal::keepTotal(std::vector<RangeTotal>& totals, RangeTotal total) {
+  if (total.storeVersion == 0) return;
+  // Ranges kept at an older version can never be exact again.
+  std::erase_if(totals, [&](const RangeTotal& kept) { return kept.storeVersion != total.storeVersion; });
+  constexpr std::size_t kMostKept = 64;
+  if (totals.size() >= kMostKept) totals.clear();
+  totals.push_back(std::move(total));
+}
+
+void StorageLocal::carryTotals(std::vector<RangeTotal>& totals, std::uint64_t from, const TotalChange* change) const {
+  const std::uint64_t to = store().version();
+  for (RangeTotal& kept : totals) {
+    if (from == 0 || kept.storeVersion != from) continue;
+    kept.storeVersion = to;
+    if (change && kept.name == change->name && change->level >= kept.minlevel && change->level <= kept.maxlevel)
+      kept.total = wrappingAdd(kept.total, change->delta);
+  }
+}
+
+void StorageLocal::carryAllTotals(std::uint64_t from) const {
+  carryTotals(solvedTotals_, from, nullptr);
+  carryTotals(starTotals_, from, nullptr);
 }
 
 // --- best move counts
@@ -58,7 +117,7 @@ void StorageLocal::raise(std::string_view key, std::int32_t amount) {
 void StorageLocal::SetRecordInMap(std::int32_t Record, std::string_view NameLevels, std::int32_t levels) {
   const StoreKey key = recordKey(NameLevels, levels);
   const std::int32_t stored = store().getInt(key, 0);
-  if (stored == 0 || stored > Record) store().setInt(key, Record);
+  if (stored == 0 || stored > Record) write(key, Record);
 }
 
 std::int32_t StorageLocal::GetRecordInMap(std::string_view NameLevels, std::int32_t levels) const {
@@ -68,7 +127,14 @@ std::int32_t StorageLocal::GetRecordInMap(std::string_view NameLevels, std::int3
 // --- solved marks
 
 void StorageLocal::setSoldvedInMap(std::string_view NameLevel, std::int32_t level, std::int32_t status) {
-  store().setInt(solvedKey(NameLevel, level, isChalengerMode), status);
+  const StoreKey key = solvedKey(NameLevel, level, isChalengerMode);
+  // Only challenge marks of exactly 1 are counted; no other key is spelt like one of them.
+  const std::int32_t counted = isChalengerMode && store().getInt(key, 0) == 1 ? 1 : 0;
+  const std::uint64_t from = store().version();
+  store().setInt(key, status);
+  const TotalChange change{NameLevel, level, (isChalengerMode && status == 1 ? 1 : 0) - counted};
+  carryTotals(solvedTotals_, from, &change);
+  carryTotals(starTotals_, from, nullptr);
   if (status == 1) raise(kSolvedAllGame, 1);
 }
 
@@ -92,29 +158,38 @@ bool StorageLocal::isSolvedInAnyMode(std::string_view NameLevel, std::int32_t le
 
 void StorageLocal::SetAllSolvedInMaps(std::string_view NameLeves, std::int32_t leveSolved) {
   if (isChalengerMode)
-    store().setInt(StoreKey(NameLeves, "_Solved"), leveSolved);
+    write(StoreKey(NameLeves, "_Solved"), leveSolved);
   else
-    store().setInt(StoreKey(NameLeves, "All_Solved_Relax"), leveSolved);
+    write(StoreKey(NameLeves, "All_Solved_Relax"), leveSolved);
 }
 
 std::int32_t StorageLocal::GetAllSolvedInMaps(std::string_view NameLevels, std::int32_t minlevel,
                                               std::int32_t maxlevel) const {
   engine::KeyValueStore& s = store();
   if (!isChalengerMode) return s.getInt(StoreKey(NameLevels, "All_Solved_Relax"), 0);
+  const std::uint64_t version = s.version();
+  if (const RangeTotal* kept = keptTotal(solvedTotals_, version, NameLevels, minlevel, maxlevel)) return kept->total;
   std::int32_t solved = 0;
   for (std::int64_t n = minlevel; n <= maxlevel; ++n)
     if (s.getInt(solvedKey(NameLevels, static_cast<std::int32_t>(n), true), 0) == 1) ++solved;
+  keepTotal(solvedTotals_, {version, std::string(NameLevels), minlevel, maxlevel, solved});
   return solved;
 }
 
 void StorageLocal::AddSolvedAllGame(std::int32_t numSolved) { raise(kSolvedAllGame, numSolved); }
 std::int32_t StorageLocal::GetSolvedAllGame() const { return store().getInt(kSolvedAllGame, 0); }
-void StorageLocal::SetAllSolved(std::int32_t numStar) { store().setInt(kSolvedAllGame, numStar); }
+void StorageLocal::SetAllSolved(std::int32_t numStar) { write(kSolvedAllGame, numStar); }
 
 // --- stars
 
 void StorageLocal::setStarInLevel(std::string_view NameLevel, std::int32_t level, std::int32_t numStar) {
-  store().setInt(starKey(NameLevel, level), numStar);
+  const StoreKey key = starKey(NameLevel, level);
+  const std::int32_t before = store().getInt(key, 0);
+  const std::uint64_t from = store().version();
+  store().setInt(key, numStar);
+  const TotalChange change{NameLevel, level, wrappingSub(numStar, before)};
+  carryTotals(starTotals_, from, &change);
+  carryTotals(solvedTotals_, from, nullptr);
 }
 
 std::int32_t StorageLocal::getStarInLevel(std::string_view NameLevel, std::int32_t level) const {
@@ -124,25 +199,28 @@ std::int32_t StorageLocal::getStarInLevel(std::string_view NameLevel, std::int32
 std::int32_t StorageLocal::GetAllStarIndifficult(std::string_view NameLevels, std::int32_t minlevel,
                                                  std::int32_t maxlevel) const {
   engine::KeyValueStore& s = store();
+  const std::uint64_t version = s.version();
+  if (const RangeTotal* kept = keptTotal(starTotals_, version, NameLevels, minlevel, maxlevel)) return kept->total;
   std::int32_t sum = 0;
   for (std::int64_t n = minlevel; n <= maxlevel; ++n)
     sum = wrappingAdd(sum, s.getInt(starKey(NameLevels, static_cast<std::int32_t>(n)), 0));
+  keepTotal(starTotals_, {version, std::string(NameLevels), minlevel, maxlevel, sum});
   return sum;
 }
 
 void StorageLocal::SetAllStarIndifficult(std::string_view NameLevels, std::int32_t numberStar) {
-  store().setInt(StoreKey(NameLevels, "_Star"), numberStar);
+  write(StoreKey(NameLevels, "_Star"), numberStar);
   raise(kStarAllGame, numberStar);
 }
 
 void StorageLocal::AddStarAllGame(std::int32_t numStar) { raise(kStarAllGame, numStar); }
 std::int32_t StorageLocal::GetStarAllGame() const { return store().getInt(kStarAllGame, 0); }
-void StorageLocal::SetAllStar(std::int32_t numStar) { store().setInt(kStarAllGame, numStar); }
+void StorageLocal::SetAllStar(std::int32_t numStar) { write(kStarAllGame, numStar); }
 
 // --- unlocking
 
 void StorageLocal::setLockLevelinMode(std::string_view nameMode, std::int32_t tempLock, std::int32_t v) {
-  store().setInt(unlockKey(nameMode, tempLock), v);
+  write(unlockKey(nameMode, tempLock), v);
 }
 
 std::int32_t StorageLocal::getLockLevelInMode(std::string_view nameMode, std::int32_t leve) const {
@@ -155,7 +233,7 @@ void StorageLocal::UnLock10LevelFirst(std::string_view nameMode) {
 }
 
 void StorageLocal::SetLockSelectMode(std::string_view Namemode, std::int32_t state) {
-  store().setInt(StoreKey(Namemode, "_islock"), state);
+  write(StoreKey(Namemode, "_islock"), state);
 }
 
 std::int32_t StorageLocal::GetStateSelectModeisLock(std::string_view nameMode) const {
@@ -184,7 +262,7 @@ std::int32_t StorageLocal::GetCoundUnLockModeNext() const { return store().getIn
 
 // --- gold
 
-void StorageLocal::SetGold(std::int32_t numberGold) { store().setInt(kGold, numberGold); }
+void StorageLocal::SetGold(std::int32_t numberGold) { write(kGold, numberGold); }
 std::int32_t StorageLocal::GetGold() const { return store().getInt(kGold, 0); }
 void StorageLocal::AddGold(std::int32_t numberGold) { raise(kGold, numberGold); }
 
@@ -197,19 +275,19 @@ bool StorageLocal::subGold(std::int32_t numberGold) {
 
 // --- settings, daily allowance, help flag
 
-void StorageLocal::setOffSound(std::int32_t v) { store().setInt(kSound, v); }
+void StorageLocal::setOffSound(std::int32_t v) { write(kSound, v); }
 std::int32_t StorageLocal::getOffSound() const { return store().getInt(kSound, 0); }
-void StorageLocal::setOffVibration(std::int32_t v) { store().setInt(kVibration, v); }
+void StorageLocal::setOffVibration(std::int32_t v) { write(kVibration, v); }
 std::int32_t StorageLocal::getOffVibration() const { return store().getInt(kVibration, 0); }
-void StorageLocal::setOffAnimation(std::int32_t v) { store().setInt(kAnimation, v); }
+void StorageLocal::setOffAnimation(std::int32_t v) { write(kAnimation, v); }
 std::int32_t StorageLocal::getOffAnimation() const { return store().getInt(kAnimation, 0); }
-void StorageLocal::setCoundWatch(std::int32_t num) { store().setInt(kCountWatch, num); }
+void StorageLocal::setCoundWatch(std::int32_t num) { write(kCountWatch, num); }
 std::int32_t StorageLocal::getCoundWatch() const { return store().getInt(kCountWatch, 0); }
 void StorageLocal::SetYesterDay(util::LocalDateTime _time) {
-  store().setString(kYesterday, util::isoDateTimeText(_time));
+  writeText(kYesterday, util::isoDateTimeText(_time));
 }
 std::string StorageLocal::GetYesterDay() const { return store().getString(kYesterday, ""); }
-void StorageLocal::setInstantHelpPanel(std::int32_t num) { store().setInt(kHelp, num); }
+void StorageLocal::setInstantHelpPanel(std::int32_t num) { write(kHelp, num); }
 std::int32_t StorageLocal::getInstantHelpPanel() const { return store().getInt(kHelp, 0); }
 
 }  // namespace Assets::Scripts::Singleton

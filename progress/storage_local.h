@@ -5,13 +5,16 @@
 // It caches nothing that could go stale: every operation reads or writes Engine::current()->store()
 // at once, so a value written on one screen is seen at once by every other. (The highest unlocked
 // puzzle and whether a puzzle is solved in either mode, asked every frame, are kept beside the
-// store's version and their inputs, and worked out again when any of them changed.) Reach it
+// store's version and their inputs, and worked out again when any of them changed; so are the
+// solved counts and star sums over a range of puzzles, which a write made through this object
+// carries to the store's new version at once, adjusted by what it changed.) Reach it
 // through Instance() on every use and keep no reference. Main thread only; the read-modify-write operations assume one caller.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "progress/singleton.h"
 #include "util/local_time.h"
@@ -110,7 +113,37 @@ private:
   // The engine's persistent key-value store, looked up afresh on every call.
   static engine::KeyValueStore& store();
   // Adds `amount` to the integer under `key` (read, add, write back).
-  static void raise(std::string_view key, std::int32_t amount);
+  void raise(std::string_view key, std::int32_t amount);
+  // Every write of a key that is not a solved mark or a star goes through these two: the kept
+  // totals cannot depend on it, so they stay exact at the store's new version.
+  void write(std::string_view key, std::int32_t value);
+  void writeText(std::string_view key, std::string_view value);
+  // After a write of `key` that moved the store from version `from`.
+  void written(std::string_view key, std::uint64_t from);
+
+  // A solved count (challenge mode) or a star sum over puzzles minlevel to maxlevel, and the store
+  // version it is exact at.
+  struct RangeTotal {
+    std::uint64_t storeVersion = 0;
+    std::string name;
+    std::int32_t minlevel = 0;
+    std::int32_t maxlevel = 0;
+    std::int32_t total = 0;
+  };
+  // A change by `delta` to the total of every range of `name` that holds `level`.
+  struct TotalChange {
+    std::string_view name;
+    std::int32_t level = 0;
+    std::int32_t delta = 0;
+  };
+  // The kept total of that range if it is exact at `version`, else nullptr.
+  static const RangeTotal* keptTotal(const std::vector<RangeTotal>& totals, std::uint64_t version,
+                                     std::string_view name, std::int32_t minlevel, std::int32_t maxlevel);
+  static void keepTotal(std::vector<RangeTotal>& totals, RangeTotal total);
+  // After a write through this object moved the store from version `from`: the totals exact at
+  // `from` become exact at the current version, with `change` applied when given.
+  void carryTotals(std::vector<RangeTotal>& totals, std::uint64_t from, const TotalChange* change) const;
+  void carryAllTotals(std::uint64_t from) const;
 
   std::int32_t moves_ = 0;
 
@@ -131,6 +164,10 @@ private:
     bool solved = false;
   };
   mutable SolvedInAnyMode solvedInAnyMode_;
+  // Kept answers of GetAllSolvedInMaps in challenge mode and of GetAllStarIndifficult: the
+  // difficulty list asks for every difficulty's whole range each time it is built.
+  mutable std::vector<RangeTotal> solvedTotals_;
+  mutable std::vector<RangeTotal> starTotals_;
 };
 
 }  // namespace Assets::Scripts::Singleton
