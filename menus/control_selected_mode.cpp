@@ -257,14 +257,12 @@ void ControlSelectedMode::LoadLevelInMode(int fileTextTotal, std::string Namemod
       t = 0;
     }
 
-    int stars = 0;
     int solved = 0;
-    for (int n = first; n <= last; ++n) {
-      stars += s.getStarInLevel(Namemode, n);
+    for (int n = first; n <= last; ++n)
       if (s.isSoldedInOneLevel(Namemode, n)) ++solved;
-    }
     if (s.isChalengerMode)
-      partComponent<engine::Text>(button, "DetailsPanel/txtStar").text = std::to_string(stars) + "/225";
+      partComponent<engine::Text>(button, "DetailsPanel/txtStar").text =
+          std::to_string(s.GetAllStarIndifficult(Namemode, first, last)) + "/225";
     else
       showRelaxedDetails(button);
     partComponent<engine::Text>(button, "DetailsPanel/txtpercent").text = menus::percentText(solved, board::kSetSize);

@@ -22,17 +22,33 @@ std::int32_t wrappingSub(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-// The per-puzzle keys, each composed in one place.
+// The per-puzzle keys, each composed in one place: name_n followed by a tail of its kind.
+constexpr std::string_view kSolvedTail = "_status";
+constexpr std::string_view kRelaxedSolvedTail = "_Relax_status";
+constexpr std::string_view kStarTail = "level_Star";
 StoreKey recordKey(std::string_view name, std::int32_t n) { return StoreKey(name, "_", n); }
 StoreKey solvedKey(std::string_view name, std::int32_t n, bool challenge) {
-  return StoreKey(name, "_", n, challenge ? std::string_view("_status") : std::string_view("_Relax_status"));
+  return StoreKey(name, "_", n, challenge ? kSolvedTail : kRelaxedSolvedTail);
 }
-StoreKey starKey(std::string_view name, std::int32_t n) { return StoreKey(name, "_", n, "level_Star"); }
+StoreKey starKey(std::string_view name, std::int32_t n) { return StoreKey(name, "_", n, kStarTail); }
+
+// Calls `use` with the integer under name_n<tail> for n from first to last; the shared stem of the
+// keys is composed once.
+template <class Use>
+void forEachInRange(const engine::KeyValueStore& s, std::string_view name, std::int32_t first, std::int32_t last,
+                    std::string_view tail, Use use) {
+  StoreKey key(name, "_");
+  const std::size_t stem = key.size();
+  for (std::int64_t n = first; n <= last; ++n) {
+    key.replaceTail(stem, static_cast<std::int32_t>(n), tail);
+    use(s.getInt(key, 0));
+  }
+}
 StoreKey unlockKey(std::string_view name, std::int32_t n) { return StoreKey(name, n, "isunlock"); }
 
 // Whether `key` may be a solved mark or a star under some difficulty name: the keys of those two
 // kinds end so, and no other key does.
-bool mayHoldTotalPart(std::string_view key) { return key.ends_with("_status") || key.ends_with("level_Star"); }
+bool mayHoldTotalPart(std::string_view key) { return key.ends_with(kSolvedTail) || key.ends_with(kStarTail); }
 
 constexpr std::string_view kGold = "Gold";
 constexpr std::string_view kSound = "SOUND";
@@ -170,8 +186,7 @@ std::int32_t StorageLocal::GetAllSolvedInMaps(std::string_view NameLevels, std::
   const std::uint64_t version = s.version();
   if (const RangeTotal* kept = keptTotal(solvedTotals_, version, NameLevels, minlevel, maxlevel)) return kept->total;
   std::int32_t solved = 0;
-  for (std::int64_t n = minlevel; n <= maxlevel; ++n)
-    if (s.getInt(solvedKey(NameLevels, static_cast<std::int32_t>(n), true), 0) == 1) ++solved;
+  forEachInRange(s, NameLevels, minlevel, maxlevel, kSolvedTail, [&](std::int32_t mark) { solved += mark == 1; });
   keepTotal(solvedTotals_, {version, std::string(NameLevels), minlevel, maxlevel, solved});
   return solved;
 }
@@ -202,8 +217,7 @@ std::int32_t StorageLocal::GetAllStarIndifficult(std::string_view NameLevels, st
   const std::uint64_t version = s.version();
   if (const RangeTotal* kept = keptTotal(starTotals_, version, NameLevels, minlevel, maxlevel)) return kept->total;
   std::int32_t sum = 0;
-  for (std::int64_t n = minlevel; n <= maxlevel; ++n)
-    sum = wrappingAdd(sum, s.getInt(starKey(NameLevels, static_cast<std::int32_t>(n)), 0));
+  forEachInRange(s, NameLevels, minlevel, maxlevel, kStarTail, [&](std::int32_t stars) { sum = wrappingAdd(sum, stars); });
   keepTotal(starTotals_, {version, std::string(NameLevels), minlevel, maxlevel, sum});
   return sum;
 }

@@ -22,6 +22,17 @@ public:
   StoreKey& operator=(const StoreKey&) = delete;
 
   std::string_view view() const { return spilled_ ? std::string_view(long_) : std::string_view(short_, size_); }
+  std::size_t size() const { return spilled_ ? long_.size() : size_; }
+  // Keeps the first `stem` bytes (at most size()) and joins `pieces` after them: the keys of a run
+  // of puzzles share their stem, which is then copied once for the run.
+  template <class... Pieces>
+  void replaceTail(std::size_t stem, const Pieces&... pieces) {
+    if (spilled_)
+      long_.resize(stem);
+    else
+      size_ = stem;
+    (append(pieces), ...);
+  }
   operator std::string_view() const { return view(); }
 
 private:

@@ -22,10 +22,12 @@ struct Range {
   int first;
   int last;
 };
-// Overlapping ranges of one difficulty, another difficulty whose name extends the first, and an
-// empty range.
-constexpr Range kRanges[] = {{"Expert", 1, 20}, {"Expert", 5, 9}, {"Expert", 10, 10},
-                             {"Expert_1", 1, 20}, {"Experts", 1, 20}, {"Expert", 9, 5}};
+// A name whose star keys outgrow a short key from puzzle 10 on.
+constexpr const char* kLongName = "ExpertExpertExpertExpertExpertExpertExpertExpertExpe";
+// Overlapping ranges of one difficulty, other difficulties whose names extend the first, an empty
+// range and a long name.
+constexpr Range kRanges[] = {{"Expert", 1, 20},   {"Expert", 5, 9},   {"Expert", 10, 10}, {"Expert_1", 1, 20},
+                             {"Experts", 1, 20},  {"Expert", 9, 5},   {kLongName, 1, 20}};
 
 class RangeTotalsTest : public progress_test::StoreFixture {
 protected:
@@ -103,6 +105,12 @@ TEST_F(RangeTotalsTest, TotalsFollowEveryWriteAtOnce) {
          s.isChalengerMode = true;
        }},
       {"a longer difficulty name", [](S& s, auto&) { s.setSoldvedInMap("Expert_1", 5, 1); s.setStarInLevel("Expert_1", 5, 3); }},
+      {"a long name",
+       [](S& s, auto&) {
+         s.setSoldvedInMap(kLongName, 9, 1);
+         s.setStarInLevel(kLongName, 9, 2);
+         s.setStarInLevel(kLongName, 12, 3);
+       }},
       {"a puzzle outside every range", [](S& s, auto&) { s.setSoldvedInMap("Expert", 21, 1); s.setStarInLevel("Expert", 21, 3); }},
       {"gold, unlocks and counters", [](S& s, auto&) { s.AddGold(5); s.UnLock10LevelFirst("Expert"); s.AddStarAllGame(3); }},
       {"a difficulty's star total named like a puzzle's stars",
