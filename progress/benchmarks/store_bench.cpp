@@ -1,7 +1,8 @@
 // The progress store's hot paths, side by side on the same keys:
 //   a) the challenge-mode difficulty list: every difficulty's solved count and star sum, two keys per
 //      puzzle, 7,200 puzzles (through StorageLocal, and as raw reads of precomposed keys), on a
-//      played game (five keys for every puzzle, 36,000 in all) and on a new player's store;
+//      played game (five keys for every puzzle, 36,000 in all) and on a new player's store; and
+//      through StorageLocal after each of a write behind its back or a win recorded through it;
 //   b) one frame's three unchanged settings writes ("SOUND", "VIBRATION", "ANIMATION");
 //   c) one changed write (per-write median and 99th percentile as counters);
 // each on the SQLite-backed store, on a plain std::unordered_map (the floor) and on the naive store
@@ -146,6 +147,33 @@ void listThroughStorageLocal(benchmark::State& state) {
   state.counters["reads"] = 14400;
 }
 BENCHMARK(listThroughStorageLocal)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The list as the first time it is built after a write: `arg` 0 writes behind the progress
+// store's back (every kept total is counted again), 1 records a win through it (the kept totals
+// are carried to the new version).
+void listAfterAWrite(benchmark::State& state) {
+  Game game(openKind(0));
+  const bool throughTheStore = state.range(0) == 1;
+  state.SetLabel(throughTheStore ? "a win recorded through the progress store" : "a write behind its back");
+  StorageLocal& s = *StorageLocal::Instance();
+  std::int32_t value = 0;
+  for (auto _ : state) {
+    ++value;
+    if (throughTheStore) {
+      s.setStarInLevel("Expert", 1 + value % 900, value % 4);
+      s.setSoldvedInMap("Expert", 1 + value % 900, value % 2);
+    } else {
+      game.engine.store().setInt("WINDOW_X", value);
+    }
+    int total = 0;
+    for (const auto& d : kDifficulties) {
+      total += s.GetAllSolvedInMaps(d.name, 1, d.count);
+      total += s.GetAllStarIndifficult(d.name, 1, d.count);
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(listAfterAWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void listRawStore(benchmark::State& state) {
   const auto store = openKind(static_cast<int>(state.range(0)));
