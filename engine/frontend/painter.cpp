@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/frontend/hash.h"
@@ -153,11 +154,12 @@ PixelRect opaqueCore(const ShapePicture& p) {
   PixelRect r{cx, cy, cx + 1, cy + 1};
   while (r.x0 > 0 && at(r.x0 - 1, cy) == c) --r.x0;
   while (r.x1 < p.width && at(r.x1, cy) == c) ++r.x1;
-  // The rows all of that colour across the centre row's run, up and down from it.
+  // The rows all of that colour across the centre row's run, up and down from it: each compared
+  // with the centre row's run at once (memcmp takes many pixels a step; a big panel has a million).
+  const std::uint32_t* run = p.pixels.data() + static_cast<std::size_t>(cy * p.width + r.x0);
+  const std::size_t runBytes = static_cast<std::size_t>(r.x1 - r.x0) * sizeof(std::uint32_t);
   const auto rowIs = [&](int y) {
-    for (int x = r.x0; x < r.x1; ++x)
-      if (at(x, y) != c) return false;
-    return true;
+    return std::memcmp(p.pixels.data() + static_cast<std::size_t>(y * p.width + r.x0), run, runBytes) == 0;
   };
   while (r.y0 > 0 && rowIs(r.y0 - 1)) --r.y0;
   while (r.y1 < p.height && rowIs(r.y1)) ++r.y1;
