@@ -38,6 +38,9 @@ public:
   Engine& engine() const;
   // True once onStart has run.
   bool started() const { return started_; }
+  // The number of the component's class, dense from 0 and fixed for the life of the process
+  // (ObjectIndex::classNumber): every component of one class answers a type test alike.
+  std::size_t classNumber() const { return class_; }
   // Tells the engine that something this component draws changed (the draw counter, engine.h);
   // nothing while the component is on no object yet.
   void drawChanged() const;

@@ -2,6 +2,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -18,6 +19,18 @@ struct PhysicsWorld::Impl {
   ColliderBodies bodies;
   ContactTracker contacts;
   RayCache rays;
+  // Whether components of a class are colliders, by class number: an object's move asks it of
+  // every component below the object, and a failed dynamic_cast compares type names.
+  enum class Kind : signed char { kNotAsked, kCollider, kOther };
+  std::vector<Kind> kindByClass;
+
+  Collider* asCollider(Component& component) {
+    const std::size_t cls = component.classNumber();
+    if (cls >= kindByClass.size()) kindByClass.resize(cls + 1, Kind::kNotAsked);
+    Kind& kind = kindByClass[cls];
+    if (kind == Kind::kNotAsked) kind = dynamic_cast<Collider*>(&component) ? Kind::kCollider : Kind::kOther;
+    return kind == Kind::kCollider ? static_cast<Collider*>(&component) : nullptr;
+  }
 
   void unregister(PhysicsWorld& world, Collider& collider, bool deliver) {
     if (!collider.body || collider.world != &world) return;
@@ -95,7 +108,7 @@ void PhysicsWorld::objectChanged(GameObject& object) {
   ++edits_;
   if (impl_->bodies.records().empty()) return;
   for (const auto& component : object.components())
-    if (auto* collider = dynamic_cast<Collider*>(component.get())) edited(*collider);
+    if (Collider* collider = impl_->asCollider(*component)) edited(*collider);
   for (GameObject* child : object.children()) objectChanged(*child);
 }
 
