@@ -221,6 +221,17 @@ Triangles clipToFill(const Triangles& in, const Box& box, Image::FillMethod meth
   return in;
 }
 
+Extent extentOf(const Triangles& triangles) {
+  Extent e{triangles.front().position, triangles.front().position};
+  for (const Vertex& v : triangles) {
+    e.min.x = std::min(e.min.x, v.position.x);
+    e.max.x = std::max(e.max.x, v.position.x);
+    e.min.y = std::min(e.min.y, v.position.y);
+    e.max.y = std::max(e.max.y, v.position.y);
+  }
+  return e;
+}
+
 float area(const Triangles& triangles) {
   float s = 0.0f;
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {

@@ -19,6 +19,12 @@ struct Vertex {
 };
 using Triangles = std::vector<Vertex>;
 
+// The smallest and largest corner of every vertex of non-empty triangles.
+struct Extent {
+  Vec2 min, max;
+};
+Extent extentOf(const Triangles& triangles);
+
 // Padlock and Check are symbols drawn from several parts (symbolTriangles); their outline is the
 // box around them.
 enum class ShapeKind { Rect, RoundedRect, Circle, Triangle, Star, Padlock, Check };

@@ -131,14 +131,8 @@ constexpr std::int64_t kBiggestShapeTexture = 2048 * 2048;  // pixels
 
 PixelRect pixelsAround(const Triangles& tris) {
   if (tris.empty()) return {};
-  float x0 = tris.front().position.x, y0 = tris.front().position.y, x1 = x0, y1 = y0;
-  for (const Vertex& v : tris) {
-    x0 = std::min(x0, v.position.x);
-    x1 = std::max(x1, v.position.x);
-    y0 = std::min(y0, v.position.y);
-    y1 = std::max(y1, v.position.y);
-  }
-  return pixelsOf({{x0, y0}, {x1 - x0, y1 - y0}});
+  const Extent e = extentOf(tris);
+  return pixelsOf({e.min, e.max - e.min});
 }
 
 // The middle of a big picture where every pixel has the one opaque colour of its centre, in the

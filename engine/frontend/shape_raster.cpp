@@ -101,18 +101,12 @@ void blendTriangle(const Vertex* v, ShapePicture& pic) {
 ShapePicture rasterise(const Triangles& tris) {
   ShapePicture pic;
   if (tris.size() < 3) return pic;
-  float x0 = tris.front().position.x, y0 = tris.front().position.y, x1 = x0, y1 = y0;
-  for (const Vertex& v : tris) {
-    x0 = std::min(x0, v.position.x);
-    x1 = std::max(x1, v.position.x);
-    y0 = std::min(y0, v.position.y);
-    y1 = std::max(y1, v.position.y);
-  }
-  if (!std::isfinite(x0 + x1 + y0 + y1)) return pic;
-  pic.x = static_cast<int>(std::floor(x0));
-  pic.y = static_cast<int>(std::floor(y0));
-  pic.width = std::max(0, static_cast<int>(std::ceil(x1)) - pic.x);
-  pic.height = std::max(0, static_cast<int>(std::ceil(y1)) - pic.y);
+  const Extent e = extentOf(tris);
+  if (!std::isfinite(e.min.x + e.max.x + e.min.y + e.max.y)) return pic;
+  pic.x = static_cast<int>(std::floor(e.min.x));
+  pic.y = static_cast<int>(std::floor(e.min.y));
+  pic.width = std::max(0, static_cast<int>(std::ceil(e.max.x)) - pic.x);
+  pic.height = std::max(0, static_cast<int>(std::ceil(e.max.y)) - pic.y);
   if (pic.width == 0 || pic.height == 0) return pic;
   pic.pixels.assign(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height), 0u);
   for (std::size_t i = 0; i + 2 < tris.size(); i += 3) blendTriangle(tris.data() + i, pic);
