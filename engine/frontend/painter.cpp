@@ -64,9 +64,18 @@ struct Painter::Shapes {
   struct Kept {
     SDL_Texture* texture = nullptr;  // none: the shape draws nothing, or its triangles are kept
     Triangles triangles;             // a big shape's, about its origin
-    int x = 0, y = 0, width = 0, height = 0;  // the texture's place about the shape's origin
-    PixelRect core;                           // of one opaque colour, in the texture
+    int x = 0, y = 0, width = 0, height = 0;  // the picture's place about the shape's origin
+    // Of one opaque colour, in the picture: then `texture` and `sides` hold only the bands around
+    // it (as Op::core tells).
+    PixelRect core;
     std::uint32_t coreColor = 0;
+    SDL_Texture* sides = nullptr;
+    bool drawn() const { return texture || sides || !core.empty(); }
+    void destroy() {
+      if (texture) SDL_DestroyTexture(texture);
+      if (sides) SDL_DestroyTexture(sides);
+      texture = sides = nullptr;
+    }
     std::uint64_t used = 0;  // the frame that last drew it
   };
   std::unordered_map<std::uint64_t, Kept> byName;
@@ -75,7 +84,7 @@ struct Painter::Shapes {
   std::uint64_t frame = 0;
 
   void drop(std::unordered_map<std::uint64_t, Kept>::iterator at) {
-    if (at->second.texture) SDL_DestroyTexture(at->second.texture);
+    at->second.destroy();
     pixels -= std::int64_t{at->second.width} * at->second.height;
     byName.erase(at);
   }
@@ -93,8 +102,7 @@ struct Painter::Shapes {
     }
   }
   ~Shapes() {
-    for (auto& [name, kept] : byName)
-      if (kept.texture) SDL_DestroyTexture(kept.texture);
+    for (auto& [name, kept] : byName) kept.destroy();
   }
 };
 
@@ -161,6 +169,44 @@ PixelRect opaqueCore(const ShapePicture& p) {
   return r;
 }
 
+// A texture of `width` x `height` pixels, row after row, for copying with blending; null when empty
+// or when the renderer refuses it (`failed` then set).
+SDL_Texture* textureOf(SDL_Renderer* renderer, const std::uint32_t* pixels, int width, int height, bool& failed) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!t || SDL_UpdateTexture(t, nullptr, pixels, width * 4) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    failed = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// The bands around a picture's plain middle `k` as two small textures: the rows above and below it
+// in `rows`, the columns left and right of it in `sides` (a full-window panel's middle is most of
+// its half a million pixels, which then need no texture). False when the renderer refuses one.
+bool bandTextures(SDL_Renderer* renderer, const ShapePicture& p, const PixelRect& k, SDL_Texture*& rows,
+                  SDL_Texture*& sides) {
+  const int above = k.y0, below = p.height - k.y1, left = k.x0, right = p.width - k.x1;
+  const auto row = [&](int y) { return p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width; };
+  std::vector<std::uint32_t> band(row(0), row(above));
+  band.insert(band.end(), row(k.y1), row(p.height));
+  bool failed = false;
+  rows = textureOf(renderer, band.data(), p.width, above + below, failed);
+  band.clear();
+  for (int y = k.y0; y < k.y1; ++y) {
+    band.insert(band.end(), row(y), row(y) + left);
+    band.insert(band.end(), row(y) + k.x1, row(y + 1));
+  }
+  sides = textureOf(renderer, band.data(), left + right, k.y1 - k.y0, failed);
+  if (!failed) return true;
+  if (rows) SDL_DestroyTexture(rows);
+  if (sides) SDL_DestroyTexture(sides);
+  rows = sides = nullptr;
+  return false;
+}
+
 // A shape's texture key apart from every other texture's.
 std::uint64_t shapeContent(std::uint64_t name) { return name ^ 0x6a09e667f3bcc909ull; }
 }  // namespace
@@ -175,13 +221,17 @@ bool Painter::addShape(std::uint64_t name, int x, int y) {
     moved = kept.triangles;
     for (Vertex& v : moved) v.position = v.position + Vec2{static_cast<float>(x), static_cast<float>(y)};
     add(moved);
-  } else if (kept.texture) {
+  } else if (kept.drawn()) {
     texture(kept.texture,
             {{static_cast<float>(x + kept.x), static_cast<float>(y + kept.y)},
              {static_cast<float>(kept.width), static_cast<float>(kept.height)}},
             Color::white(), shapeContent(name));
-    ops_.back().core = kept.core;
-    ops_.back().coreColor = kept.coreColor;
+    Op& op = ops_.back();
+    op.core = kept.core;
+    op.coreColor = kept.coreColor;
+    op.sides = kept.sides;
+    // (Its band textures are smaller than the picture, which stands at its own size.)
+    if (!kept.core.empty()) op.scaled = false;
   }
   return true;
 }
@@ -194,20 +244,20 @@ void Painter::addShape(const Triangles& tris, std::uint64_t name, int x, int y) 
   const ShapePicture picture = bounds.area() > kBiggestShapeTexture ? ShapePicture{} : rasterise(tris);
   if (picture.pixels.empty() && !bounds.empty()) kept.triangles = tris;
   if (!picture.pixels.empty()) {
-    kept.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width,
-                                     picture.height);
-    if (!kept.texture ||
-        SDL_UpdateTexture(kept.texture, nullptr, picture.pixels.data(), picture.width * 4) != 0) {
+    kept.core = opaqueCore(picture);
+    if (!kept.core.empty()) {
+      kept.coreColor = picture.pixels[static_cast<std::size_t>(kept.core.y0 * picture.width + kept.core.x0)] & 0xffffffu;
+      if (!bandTextures(renderer_, picture, kept.core, kept.texture, kept.sides)) kept.core = {};
+    }
+    bool failed = false;
+    if (kept.core.empty()) kept.texture = textureOf(renderer_, picture.pixels.data(), picture.width, picture.height, failed);
+    if (failed) {
       // No texture: the triangles themselves, moved to the origin.
-      if (kept.texture) SDL_DestroyTexture(kept.texture);
       Triangles moved = tris;
       for (Vertex& v : moved) v.position = v.position + Vec2{static_cast<float>(x), static_cast<float>(y)};
       add(moved);
       return;
     }
-    SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
-    kept.core = opaqueCore(picture);
-    if (!kept.core.empty()) kept.coreColor = picture.pixels[static_cast<std::size_t>(kept.core.y0 * picture.width + kept.core.x0)] & 0xffffffu;
     kept.x = picture.x;
     kept.y = picture.y;
     kept.width = picture.width;
@@ -473,19 +523,26 @@ std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t firs
       }
       continue;
     }
-    SDL_SetTextureColorMod(op.texture, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b));
-    SDL_SetTextureAlphaMod(op.texture, byte(op.tint.a));
+    for (SDL_Texture* t : {op.texture, op.sides}) {
+      if (!t) continue;
+      SDL_SetTextureColorMod(t, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b));
+      SDL_SetTextureAlphaMod(t, byte(op.tint.a));
+    }
     if (!op.core.empty()) {
-      // Whole pixels: the opaque core filled, the bands around it copied.
+      // Whole pixels: the opaque core filled, the bands around it copied from their textures.
       const int x = static_cast<int>(op.box.min.x), y = static_cast<int>(op.box.min.y);
       const int w = static_cast<int>(op.box.size.x), h = static_cast<int>(op.box.size.y);
       const PixelRect& k = op.core;
-      for (const SDL_Rect band : {SDL_Rect{0, 0, w, k.y0}, SDL_Rect{0, k.y1, w, h - k.y1},
-                                  SDL_Rect{0, k.y0, k.x0, k.y1 - k.y0}, SDL_Rect{k.x1, k.y0, w - k.x1, k.y1 - k.y0}}) {
-        if (band.w <= 0 || band.h <= 0) continue;
-        const SDL_Rect to{x + band.x, y + band.y, band.w, band.h};
-        SDL_RenderCopy(renderer_, op.texture, &band, &to);
-      }
+      const int above = k.y0, below = h - k.y1, left = k.x0, right = w - k.x1, middle = k.y1 - k.y0;
+      const struct {
+        SDL_Texture* from;
+        SDL_Rect in, to;
+      } bands[] = {{op.texture, {0, 0, w, above}, {x, y, w, above}},
+                   {op.texture, {0, above, w, below}, {x, y + k.y1, w, below}},
+                   {op.sides, {0, 0, left, middle}, {x, y + k.y0, left, middle}},
+                   {op.sides, {left, 0, right, middle}, {x + k.x1, y + k.y0, right, middle}}};
+      for (const auto& band : bands)
+        if (band.from && band.in.w > 0 && band.in.h > 0) SDL_RenderCopy(renderer_, band.from, &band.in, &band.to);
       const SDL_Rect inside{x + k.x0, y + k.y0, k.x1 - k.x0, k.y1 - k.y0};
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(op.coreColor >> 16), static_cast<Uint8>(op.coreColor >> 8),

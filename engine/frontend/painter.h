@@ -91,8 +91,11 @@ private:
     bool shade = false;                // a solid texture copied from and to `rect`, or `rect` filled
     PixelRect rect{};
     // texture: a part of it of one opaque colour (0xRRGGBB), about its top-left corner, which is
-    // filled rather than copied
+    // filled rather than copied. `texture` then holds only the rows above and below it, one above
+    // the other, and `sides` the columns left and right of it, side by side (either is null when
+    // it would be empty).
     PixelRect core{};
+    SDL_Texture* sides = nullptr;
     std::uint32_t coreColor = 0;
     std::optional<PixelRect> clip;
   };

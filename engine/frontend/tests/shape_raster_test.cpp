@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "engine/frontend/geometry.h"
 #include "engine/frontend/painter.h"
@@ -117,28 +118,48 @@ TEST(ShapeTextures, AShapeIsMadeOnceWhereverItStandsAndCopiedAsDrawn) {
 }
 
 TEST(ShapeTextures, ABigPlainMiddleFilledAndItsBandsCopiedMakeTheWholePicture) {
-  // 96 x 96 in plain opaque red inside a band half blue on every side, two pixels wide: the
-  // middle is filled, the bands around it copied, and every pixel comes out as the picture says.
-  Surface s;
-  Painter painter(s.renderer);
-  Triangles shape = quad({0, 0}, {100, 100}, {0.0f, 0.0f, 1.0f, 0.5f});
-  const Triangles middle = quad({2, 2}, {98, 98}, {1.0f, 0.0f, 0.0f, 1.0f});
-  shape.insert(shape.end(), middle.begin(), middle.end());
-  const ShapePicture picture = rasterise(shape);
-  painter.begin({0, 0, 0, 1});
-  painter.addShape(shape, 1, 0, 0);
-  painter.submit();
-  SDL_RenderFlush(s.renderer);
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) {
-      const std::uint32_t want = at(picture, x, y);
-      if ((want >> 24) == 0xffu) {
-        ASSERT_EQ(s.pixel(x, y), want & 0xffffffu) << x << "," << y;
-      } else {
-        ASSERT_EQ(s.pixel(x, y) & 0xffff00u, 0u) << x << "," << y;
-        ASSERT_NEAR(static_cast<int>(s.pixel(x, y) & 0xffu), 128, 1) << x << "," << y;
+  // 100 x 100 in plain opaque red inside a half see-through band whose colour changes from corner
+  // to corner, of another width on each side (or none): the middle is filled, the bands around it
+  // copied from textures of their own, and every pixel comes out as the picture says, wherever the
+  // shape stands.
+  const struct {
+    Vec2 lo, hi;  // the red middle
+  } cases[] = {{{2, 2}, {98, 98}},   {{3, 11}, {80, 99}}, {{0, 5}, {100, 90}},
+               {{7, 0}, {93, 100}}, {{0, 0}, {100, 100}}};
+  for (const auto& c : cases) {
+    Surface s;
+    Painter painter(s.renderer);
+    Triangles shape;
+    fillPolygon(shape, {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+                {{0.0f, 0.0f, 1.0f, 0.5f}, {0.0f, 1.0f, 0.0f, 0.5f}, {1.0f, 1.0f, 1.0f, 0.5f}, {1.0f, 0.0f, 0.5f, 0.5f}},
+                0.0f);
+    const Triangles middle = quad(c.lo, c.hi, {1.0f, 0.0f, 0.0f, 1.0f});
+    shape.insert(shape.end(), middle.begin(), middle.end());
+    const ShapePicture picture = rasterise(shape);
+    const int ox = 9, oy = 14;
+    painter.begin({0, 0, 0, 1});
+    painter.addShape(shape, 1, ox, oy);
+    painter.submit();
+    SDL_RenderFlush(s.renderer);
+    const auto whole = [](float v) { return std::to_string(static_cast<int>(v)); };
+    const std::string name = "middle " + whole(c.lo.x) + "," + whole(c.lo.y) + " to " + whole(c.hi.x) + "," + whole(c.hi.y);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const std::uint32_t want = at(picture, x, y), got = s.pixel(x + ox, y + oy);
+        if ((want >> 24) == 0xffu) {
+          ASSERT_EQ(got, want & 0xffffffu) << name << ", at " << x << "," << y;
+          continue;
+        }
+        // Blended over black.
+        for (const int shift : {0, 8, 16}) {
+          const int straight = static_cast<int>((want >> shift) & 0xffu), alpha = static_cast<int>(want >> 24);
+          ASSERT_NEAR(static_cast<int>((got >> shift) & 0xffu), straight * alpha / 255, 1)
+              << name << ", at " << x << "," << y << ", bits " << shift;
+        }
       }
-    }
+    EXPECT_EQ(s.pixel(ox - 1, oy + 50), 0u) << name;
+    EXPECT_EQ(s.pixel(ox + 100, oy + 50), 0u) << name;
+  }
 }
 
 TEST(ShapeTextures, PicturesNotDrawnLastGoBeyondTheBudget) {
