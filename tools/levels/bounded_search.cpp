@@ -2,6 +2,7 @@
 #include "tools/levels/bounded_search.h"
 
 #include <array>
+#include <vector>
 
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
@@ -36,6 +37,21 @@ BoundedOptimum solverOptimum(const rules::Board& puzzle, int depth, std::size_t 
 
 int idlePushers(const Decoded& s) { return s.pusherCount - s.counts[Decoded::kArmOut]; }
 
+// The keys a search of this kind held last on the thread: the searches of one puzzle, one after
+// the other, tend to be alike in size, and an index sized for them is not hashed again as it
+// grows. The count is taken as the search ends.
+class LastSize {
+public:
+  LastSize(std::size_t& last, const std::vector<Key>& keys) : last_(last), keys_(keys) {}
+  ~LastSize() { last_ = keys_.size(); }
+  LastSize(const LastSize&) = delete;
+  LastSize& operator=(const LastSize&) = delete;
+
+private:
+  std::size_t& last_;
+  const std::vector<Key>& keys_;
+};
+
 // Whether each idle pusher of `s` facing F taps alike with the cells `extra` occupied too.
 template <int F>
 bool tapsAlike(const Decoded& s, std::uint64_t extra) {
@@ -69,8 +85,11 @@ BoundedOptimum optimumWithoutWall(const rules::Board& puzzle, const PlayGraph& g
   // A node is a state of the graph by its number, or kOutside | the number of one it does not hold.
   constexpr std::uint32_t kOutside = 1u << 31;
   std::vector<std::uint8_t> seen(graph.size(), 0);
-  StateIndex outside(0);
+  thread_local std::size_t lastOutside = 0;
+  StateIndex outside(4 * lastOutside);
   std::vector<Key> outsideKeys;
+  outsideKeys.reserve(lastOutside);
+  const LastSize remember(lastOutside, outsideKeys);
   std::vector<std::uint32_t> layer{0}, next;
   seen[0] = 1;
   std::size_t held = 1;
@@ -149,9 +168,13 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
   const Decoded start = codec.decode(first);
   if (bound.taps(start.blocks, start.pusherCount - start.counts[Decoded::kArmOut]) > depth) return result;
 
-  StateIndex index(0);
-  std::vector<Key> keys{first};
+  thread_local std::size_t lastKeys = 0;
+  StateIndex index(4 * lastKeys);
+  std::vector<Key> keys;
+  keys.reserve(lastKeys);
+  const LastSize remember(lastKeys, keys);
   index.find(first, first.hash(), keys);
+  keys.push_back(first);
   std::array<Next, rules::kCellCount> next;
   std::size_t layerEnd = 1;
   int layer = 0;  // the depth of the states being expanded

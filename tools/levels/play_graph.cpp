@@ -50,7 +50,8 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   won_.reserve(states);
   offsets_.reserve(states + 1);
   edges_.reserve(lastEdges);
-  StateIndex index(2 * states);
+  // Slots for twice the last graph's states and more: growing the index hashes every key again.
+  StateIndex index(4 * states);
   const Key first = codec_.encode(start);
   index.find(first, first.hash(), keys_);
   keys_.push_back(first);
