@@ -417,6 +417,19 @@ std::vector<PixelRect> Painter::settle(std::vector<PixelRect> areas) const {
   return areas;
 }
 
+PixelRect Painter::opaqueInside(std::size_t i) const {
+  if (i >= ops_.size()) return {};
+  const Op& op = ops_[i];
+  PixelRect r;
+  if (op.shade && byte(op.tint.a) == 255) {
+    r = op.rect;
+  } else if (!op.mesh && !op.shade && !op.core.empty() && byte(op.tint.a) == 255) {
+    const int x = static_cast<int>(op.box.min.x), y = static_cast<int>(op.box.min.y);
+    r = {x + op.core.x0, y + op.core.y0, x + op.core.x1, y + op.core.y1};
+  }
+  return r.empty() ? PixelRect{} : clipped(r, op.clip);
+}
+
 std::size_t Painter::submit() { return submit(0, ops_.size(), true); }
 
 std::size_t Painter::submit(std::size_t first, std::size_t last, bool clear) {

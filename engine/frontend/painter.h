@@ -68,6 +68,9 @@ public:
   // `areas` grown so that none cuts through a scaled texture: a scaled copy cut by a clip samples
   // its texture differently from a whole one.
   std::vector<PixelRect> settle(std::vector<PixelRect> areas) const;
+  // The pixels that step `i` paints in one opaque colour whatever lies below (a picture's plain
+  // middle, an opaque shade), within its clip; empty when it has none.
+  PixelRect opaqueInside(std::size_t i) const;
 
   // Sends the whole recorded frame; returns the triangles drawn.
   std::size_t submit();

@@ -142,6 +142,13 @@ std::size_t SceneRenderer::drawOverUnderlay(std::size_t cover, bool force, const
         }
       fromKept = static_cast<float>(pixels) <= partialLimit * static_cast<float>(whole);
     }
+    const PixelRect hidden = painter_.opaqueInside(cover);
+    if (!fromKept && static_cast<float>(hidden.area()) >= partialLimit * static_cast<float>(whole)) {
+      // An opaque cover over most of a frame that changed below it (a loading cover shown as its
+      // screen changes): no underlay is made, which only a later change of the cover alone would
+      // use (and then makes); what shows around the cover is drawn, and the cover.
+      if (const std::optional<std::size_t> drawn = drawAroundCover(cover, hidden, target)) return *drawn;
+    }
     if (fromKept) {
       kept_.keptToUnderlay(below);
       if (!areas.empty() && kept_.underlayHolds(below) && kept_.bindUnderlay()) {
@@ -159,6 +166,22 @@ std::size_t SceneRenderer::drawOverUnderlay(std::size_t cover, bool force, const
   }
   kept_.underlayToKept();
   return triangles + painter_.submit(cover, painter_.steps().size(), false);
+}
+
+std::optional<std::size_t> SceneRenderer::drawAroundCover(std::size_t cover, const PixelRect& hidden,
+                                                          const Letterbox& target) {
+  const std::vector<PixelRect> inside{hidden};
+  if (painter_.settle(inside) != inside) return std::nullopt;
+  const int w = static_cast<int>(target.outer.x), h = static_cast<int>(target.outer.y);
+  std::vector<PixelRect> around;
+  for (const PixelRect& r : {PixelRect{0, 0, w, hidden.y0}, PixelRect{0, hidden.y1, w, h},
+                             PixelRect{0, hidden.y0, hidden.x0, hidden.y1}, PixelRect{hidden.x1, hidden.y0, w, hidden.y1}})
+    if (!r.empty()) around.push_back(r);
+  // Each area is drawn whole in itself (cleared, then every step that reaches it), so areas that
+  // overlap draw the same pixels twice over.
+  std::size_t triangles = painter_.submit(painter_.settle(around));
+  triangles += painter_.submit(inside, cover, painter_.steps().size());
+  return triangles;
 }
 
 void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/frontend/font_lookup.h"
@@ -88,6 +89,10 @@ private:
   // Draws the frame whole as the underlay of the steps below `cover` (drawn into it first, unless
   // it holds them) with the steps from `cover` on drawn over it; returns the triangles drawn.
   std::size_t drawOverUnderlay(std::size_t cover, bool force, const Letterbox& target);
+  // Draws the frame whole into the kept frame where the opaque part `hidden` of the overlay at
+  // `cover` leaves anything below it to see, and only that overlay and what lies on it inside
+  // `hidden`; returns the triangles drawn, or nothing when a scaled copy crosses `hidden`'s edge.
+  std::optional<std::size_t> drawAroundCover(std::size_t cover, const PixelRect& hidden, const Letterbox& target);
 
   Painter painter_;
   RetainedFrame kept_;

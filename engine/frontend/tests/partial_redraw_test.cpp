@@ -284,6 +284,49 @@ TEST_F(PartialRedraw, ForcedFramesAndFramesMostlyChangedAreDrawnWhole) {
   EXPECT_EQ(differences(out.pixels(), whole.pixels()), "");
 }
 
+// A cover over the whole canvas (a plain opaque middle, soft rounded corners that let the frame
+// below show) comes up as everything below it changes, something on it changes, it fades, and it
+// goes: after each frame the kept frame equals a whole drawing.
+TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
+  ASSERT_FALSE(findFonts().regular.empty()) << "no font: scripts/setup installs fonts-dejavu-core";
+  Picture coverLook = panelPicture();
+  coverLook.tint = {0.11f, 0.12f, 0.16f, 1.0f};
+  coverLook.edgeColor = {1.0f, 1.0f, 1.0f, 0.08f};
+  coverLook.edgeWidth = 3.0f;
+  pictures.add("cover", coverLook);
+  GameObject& canvas = *e.findObject("Canvas");
+  GameObject& cover = ui("Cover", canvas, {0, 0}, {1080, 1920});
+  auto& image = cover.addComponent<engine::Image>();
+  image.sprite = "cover";
+  engine::Text& caption = label(ui("Caption", cover, {0, 0}, {800, 120}), "Loading...", 72);
+  cover.setActive(false);
+  const struct {
+    const char* name;
+    std::function<void()> apply;
+  } frames[] = {
+      {"the cover comes up as the screen below it changes",
+       [&] {
+         cover.setActive(true);
+         engine::Camera::main(e)->background = {0.3f, 0.1f, 0.1f, 1.0f};
+         block->gameObject().setPosition({0.9f, 0.27f, 0});
+       }},
+      {"its caption changes", [&] { caption.text = "Loading... 50%"; }},
+      {"the screen below changes again", [&] { engine::Camera::main(e)->background = {0.1f, 0.3f, 0.1f, 1.0f}; }},
+      {"it fades", [&] { image.color = {1.0f, 1.0f, 1.0f, 0.6f}; }},
+      {"it goes", [&] { cover.setActive(false); }},
+  };
+  Output kept(pictures, looks);
+  draw(kept, true);
+  for (const auto& f : frames) {
+    f.apply();
+    ASSERT_TRUE(draw(kept, false).drawn) << f.name;
+    Output whole(pictures, looks);
+    whole.scene->retain = false;
+    draw(whole, true);
+    EXPECT_EQ(differences(kept.pixels(), whole.pixels()), "") << f.name;
+  }
+}
+
 TEST_F(PartialRedraw, WithoutAKeptFrameEveryFrameIsDrawnWholeAndRight) {
   Output out(pictures, looks), whole(pictures, looks);
   out.scene->retain = false;
