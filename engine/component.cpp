@@ -11,7 +11,10 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return object_->engine(); }
+void Component::lacks(Handler h) {
+  lacking_ |= h;
+  if (engine_) engine_->lacksLearned(*this);
+}
 
 void Component::drawChanged() const {
   if (object_) object_->engine().drawChanged();

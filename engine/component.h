@@ -35,7 +35,7 @@ public:
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *object_; }
-  Engine& engine() const;
+  Engine& engine() const { return *engine_; }
   // True once onStart has run.
   bool started() const { return started_; }
   // The number of the component's class, dense from 0 and fixed for the life of the process
@@ -69,14 +69,17 @@ private:
   friend class Engine;
   // The handlers that the engine has learned this component does without.
   enum Handler : unsigned { kFrame = 1, kPhysicsStep = 2, kContactBegin = 4, kContactStay = 8, kContactEnd = 16 };
-  void lacks(Handler h) { lacking_ |= h; }
+  void lacks(Handler h);
   bool handles(Handler h) const { return (lacking_ & h) == 0; }
 
   friend class ObjectIndex;
   GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;  // the object's engine
   std::size_t class_ = 0;  // the number of the component's class (ObjectIndex::classNumber)
+  std::size_t slot_ = 0;   // the component's place among its object's components
   bool started_ = false;
   unsigned lacking_ = 0;
+  unsigned walks_ = 0;  // Handler bits of the engine's walk lists holding the component
 };
 
 }  // namespace engine

@@ -233,59 +233,53 @@ void Engine::run(int frames, float frameSeconds) {
 
 template <class F>
 void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
-  // Objects made or given components during the walk wait for the next walk (their components
-  // start before they run anything); hidden or doomed ones are skipped. The list holds only the
-  // objects with a started component that may have the handler, and the walk up the parents that
-  // tells whether an object is shown is made only for one of them.
-  std::vector<GameObject*>& list = walkList(which);
+  // Components that start during the walk wait for the next walk; those of hidden or doomed
+  // objects are skipped. The list holds only started components that may have the handler, so
+  // the walk looks at nothing else; whether an object is shown is asked only for one of them,
+  // and again for each, as a handler may hide or doom its object (or another).
+  std::vector<Component*>& list = walkList(which);
   const Component::Handler bit = static_cast<Component::Handler>(which);
   walking_ = true;
   bool leaving = false;
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    GameObject* o = list[i];
-    if (o->destroying_) continue;
-    bool has = false;
-    bool shown = false;
-    for (std::size_t k = 0; k < o->components_.size(); ++k) {
-      Component* c = o->components_[k].get();
-      if (!c->handles(bit)) continue;
-      has = true;
-      if (!c->started_) continue;
-      if (!shown && !o->activeInHierarchy()) break;
-      shown = true;
-      guard(o, c, handler, [c, &handle] { handle(*c); });
-      if (o->destroying_ || !o->activeInHierarchy()) break;
-    }
-    if (!has) {
-      o->walkLists_ &= ~which;
+    Component* c = list[i];
+    GameObject* o = c->object_;
+    if (!c->handles(bit)) {
+      c->walks_ &= ~which;
       leaving = true;
+      continue;
     }
+    if (o->destroying_ || !o->activeInHierarchy()) continue;
+    guard(o, c, handler, [c, &handle] { handle(*c); });
   }
   walking_ = false;
-  if (leaving) std::erase_if(list, [which](const GameObject* o) { return (o->walkLists_ & which) == 0; });
-  for (GameObject* o : std::exchange(joinLater_, {})) joinWalks(*o);
+  if (leaving) std::erase_if(list, [which](const Component* c) { return (c->walks_ & which) == 0; });
+  for (Component* c : std::exchange(joinLater_, {})) joinWalks(*c);
 }
 
-void Engine::joinWalks(GameObject& object) {
+void Engine::joinWalks(Component& component) {
   if (walking_) {
-    joinLater_.push_back(&object);
+    joinLater_.push_back(&component);
     return;
   }
-  joinWalk(object, Component::kFrame);
-  joinWalk(object, Component::kPhysicsStep);
+  joinWalk(component, Component::kFrame);
+  joinWalk(component, Component::kPhysicsStep);
 }
 
-void Engine::joinWalk(GameObject& object, unsigned which) {
-  if (object.walkLists_ & which) return;
-  object.walkLists_ |= which;
-  std::vector<GameObject*>& list = walkList(which);
-  // Mostly a new object, whose place is the end.
-  const auto at = list.empty() || list.back()->id_ < object.id_
+void Engine::joinWalk(Component& component, unsigned which) {
+  if (component.walks_ & which) return;
+  component.walks_ |= which;
+  std::vector<Component*>& list = walkList(which);
+  // Objects by creation, then components by their place on the object.
+  const auto before = [](const Component* a, const Component* b) {
+    return a->object_->id_ != b->object_->id_ ? a->object_->id_ < b->object_->id_ : a->slot_ < b->slot_;
+  };
+  // Mostly a new component, whose place is the end.
+  const auto at = list.empty() || before(list.back(), &component)
                       ? list.end()
-                      : std::upper_bound(list.begin(), list.end(), &object,
-                                         [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
-  list.insert(at, &object);
+                      : std::upper_bound(list.begin(), list.end(), &component, before);
+  list.insert(at, &component);
 }
 
 void Engine::startPending() {
@@ -310,7 +304,7 @@ void Engine::startPending() {
       Component* c = o->components_[k].get();
       if (c->started_) continue;
       c->started_ = true;
-      joinWalks(*o);
+      joinWalks(*c);
       guard(o, c, "onStart", [c] { c->onStart(); });
       if (o->destroying_ || !o->activeInHierarchy()) break;
     }
@@ -362,12 +356,17 @@ void Engine::deliverContact(ContactPhase phase, GameObject& self, GameObject& ot
   }
 }
 
-bool Engine::mayTakeContact(ContactPhase phase, const GameObject& object) const {
-  static constexpr Component::Handler bits[] = {Component::kContactBegin, Component::kContactStay,
-                                                 Component::kContactEnd};
+void Engine::stayTakers(const GameObject& object, std::vector<Component*>& out) const {
   for (const auto& c : object.components_)
-    if (c->handles(bits[static_cast<int>(phase)])) return true;
-  return false;
+    if (c->handles(Component::kContactStay)) out.push_back(c.get());
+}
+
+void Engine::deliverStay(Component& component, GameObject& other) {
+  GameObject& self = *component.object_;
+  if (self.destroying_ || !component.started_ || !component.handles(Component::kContactStay) ||
+      !self.activeInHierarchy())
+    return;
+  guard(&self, &component, "onContactStay", [&] { component.onContactStay(other); });
 }
 
 void Engine::pauseApplication(bool paused) {
@@ -433,10 +432,10 @@ void Engine::destroyPending() {
     for (GameObject* o : doomed) destroyNow(*o);
     index_.dropDoomed();
     std::erase_if(startQueue_, [](const GameObject* o) { return o->destroying_; });
-    const auto isDoomed = [](const GameObject* o) { return o->destroying_; };
-    std::erase_if(frameWalk_, isDoomed);
-    std::erase_if(stepWalk_, isDoomed);
-    std::erase_if(joinLater_, isDoomed);
+    const auto onDoomed = [](const Component* c) { return c->object_->destroying_; };
+    std::erase_if(frameWalk_, onDoomed);
+    std::erase_if(stepWalk_, onDoomed);
+    std::erase_if(joinLater_, onDoomed);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
                    objects_.end());

@@ -211,12 +211,21 @@ public:
   enum class ContactPhase { Begin, Stay, End };
   // Delivers one contact phase to the components of `self` (skipped when hidden or destroyed).
   void deliverContact(ContactPhase phase, GameObject& self, GameObject& other);
-  // False when no component of `object` can have the handler of `phase`, so that deliverContact
-  // would do nothing. A false stays true of the object while componentsAdded() stands still (a
-  // component never gains a handler it was found to lack).
-  bool mayTakeContact(ContactPhase phase, const GameObject& object) const;
+  // Appends to `out` the components of `object` that may take a contact continue (those not known
+  // to lack onContactStay), in their order on the object. The list holds, and only shrinks, while
+  // componentsAdded() and handlersLacked() stand still.
+  void stayTakers(const GameObject& object, std::vector<Component*>& out) const;
+  // Delivers a continue to one component as deliverContact delivers it to each of its object's
+  // components: not while the object is hidden or being destroyed, nor to a component not started
+  // or known to lack onContactStay.
+  void deliverStay(Component& component, GameObject& other);
+  // Handlers that components were found to lack so far (component.h), anywhere.
+  std::uint64_t handlersLacked() const { return handlersLacked_; }
   // Components added so far, anywhere.
   std::uint64_t componentsAdded() const { return componentsAdded_; }
+  // Changes of an object's tag so far, anywhere: what was found by its tag stays so while this
+  // and the physics world's edit count (which moves with every destruction) stand still.
+  std::uint64_t tagChanges() const { return tagChanges_; }
   // The object's transform, parent, shown state or layer changed, or it is being destroyed: the
   // physics world refits the colliders on it and on its descendants at its next query or step.
   void objectChanged(GameObject& object);
@@ -228,6 +237,8 @@ public:
 
 private:
   friend class GameObject;
+  friend class Component;
+  void lacksLearned(const Component&) { ++handlersLacked_; }
   struct RunningRoutine {
     Component* owner;
     Routine routine;
@@ -236,6 +247,7 @@ private:
   void componentAdded(Component& component);
   void tagChanged(GameObject& object, std::string_view before) {
     index_.tagChanged(object, before);
+    ++tagChanges_;
     drawChanged();  // the main camera is found by its tag
   }
   template <class T>
@@ -251,12 +263,13 @@ private:
   // but those known to lack it (`which`: Component::kFrame or kPhysicsStep).
   template <class F>
   void forEachStarted(const char* handler, unsigned which, F handle);
-  // The objects that walk `which` visits, by creation: every object with a started component not
-  // known to lack that handler (an object whose components all lack it leaves at the end of a walk).
-  std::vector<GameObject*>& walkList(unsigned which) { return which == 1u ? frameWalk_ : stepWalk_; }
-  // Puts an object whose component starts into both walk lists (after the walk, during one).
-  void joinWalks(GameObject& object);
-  void joinWalk(GameObject& object, unsigned which);
+  // The components that walk `which` visits, objects by creation and each object's components in
+  // the order added: every started component not known to lack that handler (one found to lack
+  // it leaves at the end of a walk).
+  std::vector<Component*>& walkList(unsigned which) { return which == 1u ? frameWalk_ : stepWalk_; }
+  // Puts a component that starts into both walk lists (after the walk, during one).
+  void joinWalks(Component& component);
+  void joinWalk(Component& component, unsigned which);
   void physicsStep();
   void runRoutines();
   void reapRoutines();
@@ -274,15 +287,17 @@ private:
   bool quitRequested_ = false;
   std::uint64_t drawVersion_ = 0;
   std::uint64_t componentsAdded_ = 0;
+  std::uint64_t tagChanges_ = 0;
+  std::uint64_t handlersLacked_ = 0;
   std::uint64_t nextObjectId_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   mutable ObjectIndex index_;           // lists by tag and by type, built as they are asked for
   std::vector<GameObject*> startQueue_;  // objects with a component not started, by creation
   bool startsMayRun_ = false;            // something was queued or shown since the last start pass
-  std::vector<GameObject*> frameWalk_;    // see walkList
-  std::vector<GameObject*> stepWalk_;
-  bool walking_ = false;                  // a walk runs: objects given components wait in joinLater_
-  std::vector<GameObject*> joinLater_;
+  std::vector<Component*> frameWalk_;    // see walkList
+  std::vector<Component*> stepWalk_;
+  bool walking_ = false;                 // a walk runs: components that start wait in joinLater_
+  std::vector<Component*> joinLater_;
   bool destructionPending_ = false;
   std::vector<RunningRoutine> routines_;
   std::map<std::string, SceneSetup, std::less<>> scenes_;

@@ -193,6 +193,8 @@ void GameObject::setRotation(float radians) { setLocalRotation(parent_ ? radians
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
+  component->engine_ = engine_;
+  component->slot_ = components_.size();
   components_.push_back(std::move(component));
   lookups_.clear();
   engine_->componentAdded(*components_.back());

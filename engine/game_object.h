@@ -193,7 +193,6 @@ private:
   bool destroying_ = false;
   bool survivesSceneLoad_ = false;
   bool startQueued_ = false;  // in the engine's queue of objects with components to start
-  unsigned walkLists_ = 0;    // Component::Handler bits of the engine's walk lists holding the object
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPosition_{};

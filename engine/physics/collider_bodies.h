@@ -29,10 +29,6 @@ struct ColliderBody {
   b2Vec2 centre{0.0f, 0.0f};
   float angle = 0.0f;
   bool marked = false;  // waits in the list of bodies to refit at the next sync
-  // Whether continues delivered to the object may run a handler (Engine::mayTakeContact), as
-  // found when the engine's count of components added stood at `staysCheckedAt`.
-  mutable bool takesStays = true;
-  mutable std::uint64_t staysCheckedAt = 0;
 
   // The record behind a Box2D fixture of this world.
   static ColliderBody& of(b2Fixture& fixture) {

@@ -24,8 +24,7 @@ void ContactTracker::collect(b2World& world) {
 
 void ContactTracker::update(b2World& world, bool stepped) {
   if (!stepped) {
-    stays_.assign(open_.begin(), open_.end());
-    deliverAll(Engine::ContactPhase::Stay, stays_);
+    deliverStays(open_, true);
     return;
   }
   collect(world);
@@ -36,38 +35,53 @@ void ContactTracker::update(b2World& world, bool stepped) {
   std::set_intersection(current_.begin(), current_.end(), open_.begin(), open_.end(), std::back_inserter(stays_));
   std::set_difference(open_.begin(), open_.end(), current_.begin(), current_.end(), std::back_inserter(ends_));
   open_.swap(current_);
+  const bool unchanged = begins_.empty() && ends_.empty();
+  if (!unchanged) ++openChanges_;
   // Records outlive the deliveries: colliders go only in the destruction phase at the end of a
   // frame, never during a physics step.
   deliverAll(Engine::ContactPhase::Begin, begins_);
-  deliverAll(Engine::ContactPhase::Stay, stays_);
+  // With no begin and no end, the pairs that continue are the open ones.
+  deliverStays(unchanged ? open_ : stays_, unchanged);
   deliverAll(Engine::ContactPhase::End, ends_);
 }
 
-bool ContactTracker::takesStays(const ColliderBody& record) const {
-  // A "no" holds until a component is added; a "yes" may turn into a "no" as the engine learns
-  // which handlers the components lack, so it is asked again.
-  const std::uint64_t added = engine_.componentsAdded();
-  if (!record.takesStays && record.staysCheckedAt == added) return false;
-  record.takesStays = engine_.mayTakeContact(Engine::ContactPhase::Stay, *record.object);
-  record.staysCheckedAt = added;
-  return record.takesStays;
-}
-
 void ContactTracker::deliverAll(Engine::ContactPhase phase, const std::vector<Pair>& pairs) {
-  // On a board at rest most open pairs continue between objects with no handler for it: those
-  // deliveries, which would do nothing, are left out.
-  const bool stays = phase == Engine::ContactPhase::Stay;
   for (const Pair& pair : pairs) {
     // deliverContact skips an object that is hidden or being destroyed by now.
-    if (!stays || takesStays(*pair.first)) engine_.deliverContact(phase, *pair.first->object, *pair.second->object);
-    if (!stays || takesStays(*pair.second)) engine_.deliverContact(phase, *pair.second->object, *pair.first->object);
+    engine_.deliverContact(phase, *pair.first->object, *pair.second->object);
+    engine_.deliverContact(phase, *pair.second->object, *pair.first->object);
   }
+}
+
+void ContactTracker::deliverStays(const std::vector<Pair>& pairs, bool open) {
+  // Made before the phase: a component added by a handler is not started within the step, and
+  // one found to lack the handler during the phase is passed over by deliverStay.
+  const std::uint64_t added = engine_.componentsAdded();
+  const std::uint64_t lacked = engine_.handlersLacked();
+  if (!open || deliveriesOf_ != openChanges_ || deliveriesAdded_ != added || deliveriesLacked_ != lacked) {
+    stayDeliveries_.clear();
+    std::vector<Component*>& takers = stayTakers_;
+    for (const Pair& pair : pairs) {
+      takers.clear();
+      engine_.stayTakers(*pair.first->object, takers);
+      for (Component* c : takers) stayDeliveries_.push_back({c, pair.second->object});
+      takers.clear();
+      engine_.stayTakers(*pair.second->object, takers);
+      for (Component* c : takers) stayDeliveries_.push_back({c, pair.first->object});
+    }
+    deliveriesOf_ = open ? openChanges_ : 0;
+    deliveriesAdded_ = added;
+    deliveriesLacked_ = lacked;
+  }
+  for (const StayDelivery& d : stayDeliveries_) engine_.deliverStay(*d.component, *d.other);
 }
 
 void ContactTracker::removed(const ColliderBody& record, bool deliver) {
   closing_.clear();
   for (const Pair& pair : open_)
     if (pair.first == &record || pair.second == &record) closing_.push_back(pair);
+  if (closing_.empty()) return;
+  ++openChanges_;
   std::erase_if(open_, [&](const Pair& pair) { return pair.first == &record || pair.second == &record; });
   if (!deliver) return;
   for (const Pair& pair : closing_) {

@@ -40,8 +40,9 @@ private:
 
   void collect(b2World& world);
   void deliverAll(Engine::ContactPhase phase, const std::vector<Pair>& pairs);
-  // Whether a continue delivered to the record's object may run a handler (kept per record).
-  bool takesStays(const ColliderBody& record) const;
+  // Delivers the continues of `pairs` (the open pairs themselves when `open`), through the kept
+  // list of the components that may take them.
+  void deliverStays(const std::vector<Pair>& pairs, bool open);
 
   Engine& engine_;
   // Kept between steps so that a step allocates nothing once they have grown.
@@ -51,6 +52,19 @@ private:
   std::vector<Pair> stays_;
   std::vector<Pair> ends_;
   std::vector<Pair> closing_;  // the open pairs of a collider being removed
+  // The continues of the open pairs, in the order of delivery (pairs in order, the older
+  // collider's object first, components in their order), for the components that may take them:
+  // on a board at rest the same every step, and most pairs have no component for them.
+  struct StayDelivery {
+    Component* component;
+    GameObject* other;
+  };
+  std::vector<StayDelivery> stayDeliveries_;
+  std::vector<Component*> stayTakers_;  // one object's, while the list is made
+  std::uint64_t openChanges_ = 1;   // moves with every change of open_
+  std::uint64_t deliveriesOf_ = 0;  // the openChanges_ that stayDeliveries_ was made for; 0: none
+  std::uint64_t deliveriesAdded_ = 0;   // Engine::componentsAdded() then
+  std::uint64_t deliveriesLacked_ = 0;  // Engine::handlersLacked() then
 };
 
 }  // namespace engine

@@ -24,8 +24,10 @@
 // creation order of their colliders (the older collider of a pair first, then by the newer); each
 // pair goes to the handlers of both objects, the older collider's object first, through
 // Engine::deliverContact. An object hidden or destroyed during the deliveries gets no further
-// deliveries (the other object of its pairs still gets them). A continue is left out for an object
-// none of whose components can have onContactStay (Engine::mayTakeContact): it would do nothing.
+// deliveries (the other object of its pairs still gets them). Continues go only to the components
+// that may have onContactStay (Engine::stayTakers), from a list kept while the open pairs, the
+// components and what they are known to lack stand still (Engine::deliverStay): the others would
+// do nothing.
 // Handlers may move, reparent, hide, create and destroy objects and run queries; that takes effect
 // at the next query or step.
 // A collider removed (its object freed at the end of a frame) while one of its pairs is open ends
