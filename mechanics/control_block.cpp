@@ -8,14 +8,13 @@ using mechanics::Direction;
 void ControlBlock::onStart() { resetFlags(); }
 
 void ControlBlock::onPhysicsStep() {
-  engine::GameObject* seen[4] = {};
-  castProbes(seen);
+  const Probes& probes = castProbes();
   for (Direction d : mechanics::kProbeOrder) {
-    engine::GameObject* hit = seen[static_cast<int>(d)];
+    const mechanics::Met met = probes.met[static_cast<int>(d)];
     bool& can = canOf(d);
-    if (!hit)
+    if (met == mechanics::Met::Nothing)
       can = true;
-    else if (mechanics::isSolidTag(*hit))
+    else if (mechanics::isSolid(met))
       can = false;
   }
   // The block's stop leaves the arm's target to the arm, which recorded it at the first touch.

@@ -1,8 +1,8 @@
 // The body of a pusher.
 #include "mechanics/control_machine.h"
 
-#include <string_view>
 
+#include "engine/engine.h"
 #include "mechanics/control_block.h"
 #include "mechanics/draw_line.h"
 
@@ -45,42 +45,63 @@ void ControlMachine::onPhysicsStep() {
   reportMotion();
 }
 
+const ControlMachine::Neighbours& ControlMachine::neighbours(const Probes& probes) {
+  const std::uint64_t components = engine().componentsAdded();
+  if (neighbours_.probes == probes.version && neighbours_.components == components) return neighbours_;
+  neighbours_ = {probes.version, components, {}, {}, {}};
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject* hit = probes.hit[i];
+    switch (probes.met[i]) {
+      case mechanics::Met::Block: neighbours_.block[i] = hit->getComponent<ControlBlock>(); break;
+      case mechanics::Met::Tip:
+        if (const DrawLine* arm = hit->getComponent<DrawLine>()) {
+          neighbours_.arm[i] = arm;
+          engine::GameObject* owner = mechanics::ownerOf(*arm);
+          neighbours_.machine[i] = owner ? owner->getComponent<ControlMachine>() : nullptr;
+        }
+        break;
+      case mechanics::Met::Machine: neighbours_.machine[i] = hit->getComponent<ControlMachine>(); break;
+      default: break;
+    }
+  }
+  return neighbours_;
+}
+
 void ControlMachine::keepFlags() {
-  engine::GameObject* seen[4] = {};
-  castProbes(seen);
+  const Probes& probes = castProbes();
+  const Neighbours& near = neighbours(probes);
   const Direction facing = mechanics::directionOf(_DrawPush->MachineType);
   const bool idle = !_DrawPush->pushed;
   for (Direction d : mechanics::kProbeOrder) {
-    engine::GameObject* hit = seen[static_cast<int>(d)];
+    const int i = static_cast<int>(d);
     bool& can = canOf(d);
     bool& gate = gateOf(d);
     const bool facesAndIdle = d == facing && idle;
-    if (!hit) {
-      can = !_DrawPush->pushed;
-      gate = true;
-      continue;
-    }
-    // A view compares its length first: most tags differ from most names by length alone.
-    const std::string_view tag = hit->tag();
-    if (mechanics::isWallTag(tag) || tag == "PLUM") {
-      can = false;
-      if (facesAndIdle) gate = false;
-    } else if (tag == "BLOCK") {
-      can = false;
-      if (!facesAndIdle) continue;
-      if (auto* block = hit->getComponent<ControlBlock>()) gate = block->canOf(d);
-    } else if (tag == "PUSH") {
-      const DrawLine* arm = hit->getComponent<DrawLine>();
-      if (!arm || arm->id == id) continue;  // the own tip leaves the flags as they were
-      can = false;
-      if (!facesAndIdle) continue;
-      engine::GameObject* owner = mechanics::ownerOf(*arm);
-      if (auto* machine = owner ? owner->getComponent<ControlMachine>() : nullptr) gate = machine->canOf(d);
-    } else if (tag == "MACHINE") {
-      auto* machine = hit->getComponent<ControlMachine>();
-      if (!machine || machine->id == id) continue;  // the own body leaves the flags as they were
-      can = false;
-      if (facesAndIdle) gate = machine->canOf(d);
+    switch (probes.met[i]) {
+      case mechanics::Met::Nothing:
+        can = !_DrawPush->pushed;
+        gate = true;
+        break;
+      case mechanics::Met::Wall:
+      case mechanics::Met::ArmBody:
+        can = false;
+        if (facesAndIdle) gate = false;
+        break;
+      case mechanics::Met::Block:
+        can = false;
+        if (facesAndIdle && near.block[i]) gate = near.block[i]->canOf(d);
+        break;
+      case mechanics::Met::Tip:
+        if (!near.arm[i] || near.arm[i]->id == id) break;  // the own tip leaves the flags as they were
+        can = false;
+        if (facesAndIdle && near.machine[i]) gate = near.machine[i]->canOf(d);
+        break;
+      case mechanics::Met::Machine:
+        if (!near.machine[i] || near.machine[i]->id == id) break;  // the own body leaves the flags as they were
+        can = false;
+        if (facesAndIdle) gate = near.machine[i]->canOf(d);
+        break;
+      case mechanics::Met::Other: break;
     }
   }
 }

@@ -4,6 +4,8 @@
 
 #include "mechanics/shovable_piece.h"
 
+class ControlBlock;
+
 class ControlMachine : public ShovablePiece {
 public:
   int id = 0;                          // set by the level loader right after placing
@@ -19,6 +21,18 @@ public:
   bool canOpposite(DrawLine::TypeMachine type) const;
 
 private:
+  // What each probe met, with the components that the flags read, found again only when the
+  // probes' answers or the components anywhere changed.
+  struct Neighbours {
+    std::uint64_t probes = 0;      // the probes' version they were found at; 0: not yet
+    std::uint64_t components = 0;  // the engine's count of components added
+    ControlBlock* block[4] = {};
+    const DrawLine* arm[4] = {};
+    ControlMachine* machine[4] = {};  // the pusher met, or the owner of the tip met
+  };
+  const Neighbours& neighbours(const Probes& probes);
+  Neighbours neighbours_;
+
   void keepFlags();
   bool& gateOf(mechanics::Direction d);
   void stopAgainstThis(DrawLine& arm);

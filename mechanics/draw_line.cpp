@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
@@ -23,6 +24,14 @@ constexpr float kBodyShortening = 0.65f;  // the arm body is this much shorter t
 constexpr float kBodyShift = 0.15f;     // the arm body sits this much beyond the arm's midpoint
 constexpr float kReturnFactor = 0.1f;   // a retraction step covers this part of the remaining way
 
+// Sets a point of the line; one that is there already is left alone without a call (every step
+// of an idle arm sets both).
+void placeEnd(engine::LineRenderer& line, int index, engine::Vec3 point) {
+  const std::vector<engine::Vec3>& points = line.positions();
+  if (static_cast<std::size_t>(index) < points.size() && points[static_cast<std::size_t>(index)] == point) return;
+  line.setPosition(index, point);
+}
+
 float gapTo(DrawLine::TypeMachine type) { return type == DrawLine::TypeMachine::Up ? 0.60f : 0.55f; }
 
 float bodyAngleOf(DrawLine::TypeMachine type) {
@@ -36,16 +45,6 @@ float bodyAngleOf(DrawLine::TypeMachine type) {
 }
 
 }  // namespace
-
-engine::Vec2 axisOf(DrawLine::TypeMachine type) {
-  switch (type) {
-    case DrawLine::TypeMachine::Left: return {-1.0f, 0.0f};
-    case DrawLine::TypeMachine::Right: return {1.0f, 0.0f};
-    case DrawLine::TypeMachine::Up: return {0.0f, 1.0f};
-    case DrawLine::TypeMachine::Down: return {0.0f, -1.0f};
-  }
-  return {};
-}
 
 float originAngleOf(DrawLine::TypeMachine type) {
   switch (type) {
@@ -91,7 +90,7 @@ void DrawLine::onPhysicsStep() {
   if (lineRenderer) {
     keepPlaces();
     const engine::Vec3 tip = places_.tip;
-    lineRenderer->setPosition(1, {tip.x, tip.y, 0.0f});
+    placeEnd(*lineRenderer, 1, {tip.x, tip.y, 0.0f});
   }
   OnEventUpdate();
   if (motion_ && (pushing || machineReturn)) motion_->moving();
@@ -115,7 +114,7 @@ void DrawLine::OnEventUpdate() {
     keepPlaces();
     const engine::Vec3 tip = places_.tip;
     DesStartPos = {tip.x + back.x, tip.y + back.y, 0.0f};
-    if (lineRenderer && origin) lineRenderer->setPosition(0, places_.start);
+    if (lineRenderer && origin) placeEnd(*lineRenderer, 0, places_.start);
   }
 
   if (!CanControl) return;

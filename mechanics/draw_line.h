@@ -105,6 +105,14 @@ private:
 };
 
 // The direction along which an arm of this type moves, as a unit vector.
-engine::Vec2 axisOf(DrawLine::TypeMachine type);
+inline engine::Vec2 axisOf(DrawLine::TypeMachine type) {
+  switch (type) {
+    case DrawLine::TypeMachine::Left: return {-1.0f, 0.0f};
+    case DrawLine::TypeMachine::Right: return {1.0f, 0.0f};
+    case DrawLine::TypeMachine::Up: return {0.0f, 1.0f};
+    case DrawLine::TypeMachine::Down: return {0.0f, -1.0f};
+  }
+  return {};
+}
 // Angle about z of the start point for this type: Left pi, Right 0, Up pi/2, Down -pi/2.
 float originAngleOf(DrawLine::TypeMachine type);

@@ -31,9 +31,15 @@ void snapToCell(engine::GameObject& piece) {
 
 int truncatedCell(float coordinate) { return static_cast<int>(coordinate); }
 
-bool isSolidTag(const engine::GameObject& object) {
-  const std::string_view t = object.tag();
-  return isWallTag(t) || t == "BLOCK" || t == "MACHINE" || t == "PLUM" || t == "PUSH";
+Met metOf(const engine::GameObject* object) {
+  if (!object) return Met::Nothing;
+  const std::string_view t = object->tag();
+  if (isWallTag(t)) return Met::Wall;
+  if (t == "PLUM") return Met::ArmBody;
+  if (t == "BLOCK") return Met::Block;
+  if (t == "PUSH") return Met::Tip;
+  if (t == "MACHINE") return Met::Machine;
+  return Met::Other;
 }
 
 }  // namespace mechanics

@@ -26,9 +26,14 @@ void snapToCell(engine::GameObject& piece);
 // Truncates a coordinate towards zero, as the row and column tests compare cells.
 int truncatedCell(float coordinate);
 
-// True when the object carries one of the tags that fill a cell for a probe: "WALL", "BLOCK",
-// "MACHINE", "PLUM", "PUSH", "WALL_OUTSIZE".
-bool isSolidTag(const engine::GameObject& object);
 inline bool isWallTag(std::string_view tag) { return tag == "WALL" || tag == "WALL_OUTSIZE"; }
+
+// What a probe met, told by the tag of the object: nothing, a wall ("WALL", "WALL_OUTSIZE"), an arm
+// body ("PLUM"), a block ("BLOCK"), an arm tip ("PUSH"), a pusher body ("MACHINE"), or an object
+// with another tag.
+enum class Met : unsigned char { Nothing, Wall, ArmBody, Block, Tip, Machine, Other };
+Met metOf(const engine::GameObject* object);
+// Whether what was met fills its cell for a probe: every tag above but another one.
+inline bool isSolid(Met met) { return met != Met::Nothing && met != Met::Other; }
 
 }  // namespace mechanics

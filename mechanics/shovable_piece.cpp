@@ -22,21 +22,28 @@ void ShovablePiece::reportMotion() {
   if (motion_ && riding()) motion_->moving();
 }
 
-void ShovablePiece::castProbes(engine::GameObject* (&seen)[4]) {
+const ShovablePiece::Probes& ShovablePiece::castProbes() {
   // A probe's answer depends on the bodies, its point's world position, its direction and length:
   // while the edit count stands still, the first two are as they were. Indexed by Direction.
   engine::GameObject* const points[4] = {PointUp, PointDown, PointLeft, PointRight};
-  const std::uint64_t edits = engine().physics().edits();
-  if (kept_.edits != edits || kept_.length != size || kept_.from[0] != points[0] || kept_.from[1] != points[1] ||
-      kept_.from[2] != points[2] || kept_.from[3] != points[3]) {
+  engine::Engine& e = engine();
+  const std::uint64_t edits = e.physics().edits();
+  const bool cast = kept_.edits != edits || kept_.length != size || kept_.from[0] != points[0] ||
+                    kept_.from[1] != points[1] || kept_.from[2] != points[2] || kept_.from[3] != points[3];
+  if (cast) {
     for (Direction d : mechanics::kProbeOrder) {
       const int i = static_cast<int>(d);
       kept_.from[i] = points[i];
-      kept_.seen[i] = points[i] ? mechanics::probe(*points[i], d, size) : nullptr;
+      probes_.hit[i] = points[i] ? mechanics::probe(*points[i], d, size) : nullptr;
     }
     kept_.length = size;
     // Casting changes nothing, so the count read before the casts holds for them.
     kept_.edits = edits;
   }
-  for (int i = 0; i < 4; ++i) seen[i] = kept_.seen[i];
+  if (cast || kept_.tagChanges != e.tagChanges()) {
+    for (int i = 0; i < 4; ++i) probes_.met[i] = mechanics::metOf(probes_.hit[i]);
+    kept_.tagChanges = e.tagChanges();
+    ++probes_.version;
+  }
+  return probes_;
 }

@@ -61,10 +61,17 @@ protected:
   void resetFlags();
   // Tells the watch when the piece rides or waits for its ride's release; at every check.
   void reportMotion();
-  // The four probes' answers in their order: `seen[d]` is the object met towards direction d.
+  // The four probes' answers, indexed by direction: the object met and what it is by its tag.
+  // `version` moves whenever an answer may have changed.
+  struct Probes {
+    engine::GameObject* hit[4] = {};
+    mechanics::Met met[4] = {};
+    std::uint64_t version = 0;
+  };
   // Cast again only when the physics world's edit count moved (or the probe points or length
-  // changed) since they were last cast: on a board at rest a piece's probes cost nothing.
-  void castProbes(engine::GameObject* (&seen)[4]);
+  // changed) since they were last cast, and told apart again only when a tag changed too: on a
+  // board at rest a piece's probes cost nothing.
+  const Probes& castProbes();
   // Ends the ride in the first direction (Right, Left, Up, Down) whose way has closed (for a piece
   // that `needsCarrier`, only while a carrying arm is known), calling `stop(d)` after the piece has
   // dropped onto its cell; otherwise releases an ended ride once the carrying arm's extension is
@@ -76,14 +83,15 @@ protected:
 
 private:
   BoardMotion* motion_ = nullptr;
-  // The probes as last cast: from which points, how long, at which edit count, what they met.
+  // The probes as last cast: from which points, how long, at which edit count and tag change count.
   struct KeptProbes {
     std::uint64_t edits = 0;  // 0: never cast
+    std::uint64_t tagChanges = 0;
     float length = 0.0f;
     engine::GameObject* from[4] = {};
-    engine::GameObject* seen[4] = {};
   };
   KeptProbes kept_;
+  Probes probes_;
 };
 
 template <class Stop>
