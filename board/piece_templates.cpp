@@ -69,7 +69,8 @@ engine::Sprite& addSprite(engine::GameObject& o, engine::Sprite::Shape shape, en
 class TargetLook : public engine::Component {
 public:
   void onFrame() override {
-    const auto* target = gameObject().getComponent<Target>();
+    // Components are never taken off an object, so the first one found stays the first.
+    if (!target) target = gameObject().getComponent<Target>();
     if (!target || !ring || !dot || !pad || !mark) return;
     ring->enabled = dot->enabled = !target->isfinish;
     pad->enabled = mark->enabled = target->isfinish;
@@ -78,6 +79,9 @@ public:
   engine::Sprite* dot = nullptr;
   engine::Sprite* pad = nullptr;
   engine::Sprite* mark = nullptr;
+
+private:
+  const Target* target = nullptr;
 };
 
 // The arm's line shows only while the arm is out or on its way: an idle arm lies under its body,
@@ -85,10 +89,15 @@ public:
 class ArmLook : public engine::Component {
 public:
   void onFrame() override {
-    const auto* arm = gameObject().getComponent<DrawLine>();
-    auto* line = gameObject().getComponent<engine::LineRenderer>();
+    // Components are never taken off an object, so the first ones found stay the first.
+    if (!arm) arm = gameObject().getComponent<DrawLine>();
+    if (!line) line = gameObject().getComponent<engine::LineRenderer>();
     if (arm && line) line->enabled = arm->ispush || arm->pushing || arm->pushed || arm->machineReturn;
   }
+
+private:
+  const DrawLine* arm = nullptr;
+  engine::LineRenderer* line = nullptr;
 };
 
 void lookOfTarget(engine::GameObject& root) {
