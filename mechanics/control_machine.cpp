@@ -45,10 +45,8 @@ void ControlMachine::onPhysicsStep() {
   reportMotion();
 }
 
-const ControlMachine::Neighbours& ControlMachine::neighbours(const Probes& probes) {
-  const std::uint64_t components = engine().componentsAdded();
-  if (neighbours_.probes == probes.version && neighbours_.components == components) return neighbours_;
-  neighbours_ = {probes.version, components, {}, {}, {}};
+const ControlMachine::Neighbours& ControlMachine::findNeighbours(const Probes& probes) {
+  neighbours_ = {probes.version, engine().componentsAdded(), {}, {}, {}};
   for (int i = 0; i < 4; ++i) {
     engine::GameObject* hit = probes.hit[i];
     switch (probes.met[i]) {
@@ -67,19 +65,27 @@ const ControlMachine::Neighbours& ControlMachine::neighbours(const Probes& probe
   return neighbours_;
 }
 
+namespace {
+// The arm's gates by direction, as members (gateOf).
+constexpr bool DrawLine::*kGate[4] = {&DrawLine::CanpushUp, &DrawLine::CanpushDown, &DrawLine::CanpushLeft,
+                                      &DrawLine::CanpushRight};
+}  // namespace
+
 void ControlMachine::keepFlags() {
   const Probes& probes = castProbes();
   const Neighbours& near = neighbours(probes);
-  const Direction facing = mechanics::directionOf(_DrawPush->MachineType);
-  const bool idle = !_DrawPush->pushed;
-  for (Direction d : mechanics::kProbeOrder) {
-    const int i = static_cast<int>(d);
-    bool& can = canOf(d);
-    bool& gate = gateOf(d);
-    const bool facesAndIdle = d == facing && idle;
+  DrawLine& arm = *_DrawPush;
+  const int facing = static_cast<int>(mechanics::directionOf(arm.MachineType));
+  const bool idle = !arm.pushed;
+  // Each direction writes only its own flags and reads only others' pieces: the probe order is
+  // the order of the directions.
+  for (int i = 0; i < 4; ++i) {
+    bool& can = this->*kCan[i];
+    bool& gate = arm.*kGate[i];
+    const bool facesAndIdle = i == facing && idle;
     switch (probes.met[i]) {
       case mechanics::Met::Nothing:
-        can = !_DrawPush->pushed;
+        can = idle;
         gate = true;
         break;
       case mechanics::Met::Wall:
@@ -89,17 +95,17 @@ void ControlMachine::keepFlags() {
         break;
       case mechanics::Met::Block:
         can = false;
-        if (facesAndIdle && near.block[i]) gate = near.block[i]->canOf(d);
+        if (facesAndIdle && near.block[i]) gate = near.block[i]->canOf(static_cast<Direction>(i));
         break;
       case mechanics::Met::Tip:
         if (!near.arm[i] || near.arm[i]->id == id) break;  // the own tip leaves the flags as they were
         can = false;
-        if (facesAndIdle && near.machine[i]) gate = near.machine[i]->canOf(d);
+        if (facesAndIdle && near.machine[i]) gate = near.machine[i]->canOf(static_cast<Direction>(i));
         break;
       case mechanics::Met::Machine:
         if (!near.machine[i] || near.machine[i]->id == id) break;  // the own body leaves the flags as they were
         can = false;
-        if (facesAndIdle) gate = near.machine[i]->canOf(d);
+        if (facesAndIdle) gate = near.machine[i]->canOf(static_cast<Direction>(i));
         break;
       case mechanics::Met::Other: break;
     }

@@ -30,7 +30,12 @@ private:
     const DrawLine* arm[4] = {};
     ControlMachine* machine[4] = {};  // the pusher met, or the owner of the tip met
   };
-  const Neighbours& neighbours(const Probes& probes);
+  const Neighbours& neighbours(const Probes& probes) {
+    if (neighbours_.probes == probes.version && neighbours_.components == engine().componentsAdded())
+      return neighbours_;
+    return findNeighbours(probes);
+  }
+  const Neighbours& findNeighbours(const Probes& probes);
   Neighbours neighbours_;
 
   void keepFlags();

@@ -86,7 +86,27 @@ void DrawLine::faceOrigin() {
   turned_ = {world.edits(), origin, MachineType};
 }
 
+bool DrawLine::stillAtRest(std::uint64_t edits) const {
+  return rested_.edits == edits && rested_.facing == MachineType && idle() && places_.edits == edits &&
+         places_.origin == origin && turned_.edits == edits && turned_.origin == origin &&
+         turned_.facing == MachineType;
+}
+
+void DrawLine::placeLineEnds() {
+  const engine::Vec3 tip = places_.tip;
+  placeEnd(*lineRenderer, 1, {tip.x, tip.y, 0.0f});
+  if (origin) placeEnd(*lineRenderer, 0, places_.start);
+}
+
 void DrawLine::onPhysicsStep() {
+  const std::uint64_t edits = engine().physics().edits();
+  if (stillAtRest(edits)) {
+    // What the step would do: its places and turn are kept, the rest point is set from them, and
+    // an idle arm's flags lead nowhere. The line's points are set, as something may have moved them.
+    if (lineRenderer) placeLineEnds();
+    return;
+  }
+  rested_ = {};
   if (lineRenderer) {
     keepPlaces();
     const engine::Vec3 tip = places_.tip;
@@ -115,6 +135,8 @@ void DrawLine::OnEventUpdate() {
     const engine::Vec3 tip = places_.tip;
     DesStartPos = {tip.x + back.x, tip.y + back.y, 0.0f};
     if (lineRenderer && origin) placeEnd(*lineRenderer, 0, places_.start);
+    // An idle arm's step ends here in effect: nothing below acts on its flags.
+    rested_ = {places_.edits, MachineType};
   }
 
   if (!CanControl) return;

@@ -102,6 +102,18 @@ private:
     TypeMachine facing = TypeMachine::Right;
   };
   Turn turned_;
+  // The edit count and facing with which the last step of an idle arm set the rest point from the
+  // kept places; 0: the last step did not.
+  struct Rest {
+    std::uint64_t edits = 0;
+    TypeMachine facing = TypeMachine::Right;
+  };
+  Rest rested_;
+  bool idle() const { return !ispush && !pushing && !pushed && !machineReturn; }
+  // True when this step of an idle arm would only set the line's points again: the places, the
+  // turn of the start point and the rest point are as the last idle step left them.
+  bool stillAtRest(std::uint64_t edits) const;
+  void placeLineEnds();
 };
 
 // The direction along which an arm of this type moves, as a unit vector.

@@ -3,16 +3,6 @@
 
 namespace mechanics {
 
-Direction directionOf(DrawLine::TypeMachine type) {
-  switch (type) {
-    case DrawLine::TypeMachine::Left: return Direction::Left;
-    case DrawLine::TypeMachine::Right: return Direction::Right;
-    case DrawLine::TypeMachine::Up: return Direction::Up;
-    case DrawLine::TypeMachine::Down: return Direction::Down;
-  }
-  return Direction::Right;
-}
-
 DrawLine::TypeMachine typeOf(Direction d) {
   switch (d) {
     case Direction::Left: return DrawLine::TypeMachine::Left;

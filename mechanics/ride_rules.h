@@ -16,7 +16,15 @@ struct RideSlot {
   bool& ended;
 };
 
-Direction directionOf(DrawLine::TypeMachine type);
+inline Direction directionOf(DrawLine::TypeMachine type) {
+  switch (type) {
+    case DrawLine::TypeMachine::Left: return Direction::Left;
+    case DrawLine::TypeMachine::Right: return Direction::Right;
+    case DrawLine::TypeMachine::Up: return Direction::Up;
+    case DrawLine::TypeMachine::Down: return Direction::Down;
+  }
+  return Direction::Right;
+}
 DrawLine::TypeMachine typeOf(Direction d);
 
 // The machine that owns an arm: the parent of the arm's tip.

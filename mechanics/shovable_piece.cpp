@@ -3,14 +3,8 @@
 
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
-#include "mechanics/board_motion.h"
 
 using mechanics::Direction;
-
-bool ShovablePiece::riding() const {
-  return pushingRight || pushingRighted || pushingLeft || pushingLefted || pushingUp || pushingUped || pushingdown ||
-         pushingdowned;
-}
 
 void ShovablePiece::resetFlags() {
   CanUp = CanLeft = CanRight = CanDown = true;
@@ -18,11 +12,7 @@ void ShovablePiece::resetFlags() {
   motion_ = BoardMotion::of(engine());
 }
 
-void ShovablePiece::reportMotion() {
-  if (motion_ && riding()) motion_->moving();
-}
-
-const ShovablePiece::Probes& ShovablePiece::castProbes() {
+const ShovablePiece::Probes& ShovablePiece::recastProbes() {
   // A probe's answer depends on the bodies, its point's world position, its direction and length:
   // while the edit count stands still, the first two are as they were. Indexed by Direction.
   engine::GameObject* const points[4] = {PointUp, PointDown, PointLeft, PointRight};

@@ -5,10 +5,12 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "mechanics/board_motion.h"
 #include "mechanics/ride_rules.h"
 
-class BoardMotion;
 class DrawLine;
 
 class ShovablePiece : public engine::Component {
@@ -53,14 +55,22 @@ public:
     return CanRight;
   }
   // True while the piece rides or waits for its ride's release.
-  bool riding() const;
+  bool riding() const {
+    return pushingRight || pushingRighted || pushingLeft || pushingLefted || pushingUp || pushingUped ||
+           pushingdown || pushingdowned;
+  }
+  // The shove flags by direction, as members: `this->*kCan[d]` is canOf(d).
+  static constexpr bool ShovablePiece::*kCan[4] = {&ShovablePiece::CanUp, &ShovablePiece::CanDown,
+                                                   &ShovablePiece::CanLeft, &ShovablePiece::CanRight};
 
 protected:
   // Creation set-up shared by both pieces: free in every direction, no ride; finds the scene's
   // stillness watch.
   void resetFlags();
   // Tells the watch when the piece rides or waits for its ride's release; at every check.
-  void reportMotion();
+  void reportMotion() {
+    if (motion_ && riding()) motion_->moving();
+  }
   // The four probes' answers, indexed by direction: the object met and what it is by its tag.
   // `version` moves whenever an answer may have changed.
   struct Probes {
@@ -71,7 +81,14 @@ protected:
   // Cast again only when the physics world's edit count moved (or the probe points or length
   // changed) since they were last cast, and told apart again only when a tag changed too: on a
   // board at rest a piece's probes cost nothing.
-  const Probes& castProbes();
+  const Probes& castProbes() {
+    engine::Engine& e = engine();
+    if (kept_.edits == e.physics().edits() && kept_.tagChanges == e.tagChanges() && kept_.length == size &&
+        kept_.from[0] == PointUp && kept_.from[1] == PointDown && kept_.from[2] == PointLeft &&
+        kept_.from[3] == PointRight)
+      return probes_;
+    return recastProbes();
+  }
   // Ends the ride in the first direction (Right, Left, Up, Down) whose way has closed (for a piece
   // that `needsCarrier`, only while a carrying arm is known), calling `stop(d)` after the piece has
   // dropped onto its cell; otherwise releases an ended ride once the carrying arm's extension is
@@ -82,6 +99,8 @@ protected:
   DrawLine* CurrentPushing = nullptr;  // the arm whose tip last touched the piece
 
 private:
+  const Probes& recastProbes();
+
   BoardMotion* motion_ = nullptr;
   // The probes as last cast: from which points, how long, at which edit count and tag change count.
   struct KeptProbes {
@@ -96,6 +115,8 @@ private:
 
 template <class Stop>
 bool ShovablePiece::endRides(bool needsCarrier, Stop stop) {
+  // Both cases below need a ride or an ended one.
+  if (!riding()) return false;
   for (mechanics::Direction d : mechanics::kRideOrder) {
     mechanics::RideSlot s = slot(d);
     if (!s.can && !s.ended && s.riding && (!needsCarrier || CurrentPushing)) {
