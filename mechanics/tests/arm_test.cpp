@@ -257,5 +257,43 @@ TEST_F(AtRest, AnIdleArmFollowsItsStartPointAndTipMovedOnTheirOwn) {
   EXPECT_NEAR(arm.restPoint().x, 0.25f, kNear) << "the rest point of a tip that stood elsewhere";
 }
 
+TEST_F(AtRest, AnIdleArmPutsBackItsLineAndFollowsANewFacingWithNothingMoved) {
+  // None of these moves a body, so the edit count stands still across them.
+  serve("Beginner", 1, levelText(3, {{0, "> . . . @ ."}}));
+  open();
+  DrawLine& arm = armAt({0, 0});
+  auto& line = part<engine::LineRenderer>(&arm.gameObject());
+  runSteps(3);
+  const engine::Vec3 start = line.position(0);
+  const engine::Vec3 end = line.position(1);
+  line.setPosition(0, {3.0f, 3.0f, 0.0f});
+  line.setPosition(1, {4.0f, 4.0f, 0.0f});
+  runSteps(1);
+  EXPECT_EQ(line.position(0), start) << "the line's start was left where something else put it";
+  EXPECT_EQ(line.position(1), end) << "the line's end was left where something else put it";
+  arm.MachineType = DrawLine::TypeMachine::Up;
+  runSteps(1);
+  EXPECT_NEAR(arm.origin->rotation(), originAngleOf(DrawLine::TypeMachine::Up), kNear) << "not turned to the facing";
+  EXPECT_NEAR(arm.restPoint().y, arm.gameObject().position().y - 0.05f, kNear) << "a rest point along the old axis";
+}
+
+TEST_F(AtRest, APusherFollowsANeighbourRetaggedInPlace) {
+  // A tag change moves no body: what a probe met must still be told apart again.
+  serve("Beginner", 1, levelText(3, {{0, "> @ . . . ."}}));
+  open();
+  DrawLine& arm = armAt({0, 0});
+  ASSERT_FALSE(arm.CanpushRight) << "the wall ahead";
+  engine::GameObject* wall = pieceAt("WALL", {1, 0});
+  ASSERT_NE(wall, nullptr);
+  runSteps(3);
+  wall->setTag("Untagged");  // an object of another kind leaves the gate as it stands
+  arm.CanpushRight = true;
+  runSteps(1);
+  EXPECT_TRUE(arm.CanpushRight) << "the gate was kept from a wall that is no longer one";
+  wall->setTag("WALL");
+  runSteps(1);
+  EXPECT_FALSE(arm.CanpushRight);
+}
+
 }  // namespace
 }  // namespace board_test

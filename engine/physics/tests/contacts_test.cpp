@@ -336,3 +336,28 @@ TEST_F(Contacts, AHandlerAddedToAnObjectAtRestGetsTheContinuesFromTheNextStep) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(Contacts, TheContinuesOfABoardAtRestFollowItsPairsAsCollidersGoAndCome) {
+  // The continues at rest come from a kept list; it must lose a freed object's pairs and gain a
+  // new one's, and keep each object's takers in their order on it.
+  GameObject& a = watched("A", {0.0f, 0.0f});
+  a.addComponent<ContactJournal>(lines);  // a second taker on A, after the first
+  box("B", {0.5f, 0.0f});
+  GameObject& c = watched("C", {-0.5f, 0.0f});
+  steps(2);
+  taken();
+  e.destroy(c);
+  e.tick(0.0f);  // frees C: its pair with A ends, delivered to A's takers only
+  steps(1);
+  EXPECT_EQ(taken(), (Strings{"x2 A-C", "x2 A-C", "3 A=B", "3 A=B"}));
+  watched("D", {-0.5f, 0.0f});  // where C stood
+  steps(2);
+  EXPECT_EQ(taken(), (Strings{"4 A+D", "4 A+D", "4 D+A", "4 A=B", "4 A=B", "5 A=B", "5 A=B", "5 A=D", "5 A=D",
+                              "5 D=A"}));
+}
+
+}  // namespace
+}  // namespace physics_test
