@@ -102,11 +102,16 @@ void DrawLine::onPhysicsStep() {
   const std::uint64_t edits = engine().physics().edits();
   if (stillAtRest(edits)) {
     // What the step would do: its places and turn are kept, the rest point is set from them, and
-    // an idle arm's flags lead nowhere. The line's points are set, as something may have moved them.
-    if (lineRenderer) placeLineEnds();
+    // an idle arm's flags lead nowhere. The line's points are set, as something may have moved
+    // them: not while nothing drawn has changed since this set them last.
+    if (lineRenderer && linePlacedAt_ != engine().drawVersion()) {
+      placeLineEnds();
+      linePlacedAt_ = engine().drawVersion();
+    }
     return;
   }
   rested_ = {};
+  linePlacedAt_ = 0;
   if (lineRenderer) {
     keepPlaces();
     const engine::Vec3 tip = places_.tip;

@@ -109,6 +109,9 @@ private:
     TypeMachine facing = TypeMachine::Right;
   };
   Rest rested_;
+  // The draw counter right after a step at rest set the line's points; 0: not since the arm's
+  // last other step.
+  std::uint64_t linePlacedAt_ = 0;
   bool idle() const { return !ispush && !pushing && !pushed && !machineReturn; }
   // True when this step of an idle arm would only set the line's points again: the places, the
   // turn of the start point and the rest point are as the last idle step left them.
