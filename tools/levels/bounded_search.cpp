@@ -17,13 +17,13 @@ namespace {
 using rules::search::Decoded;
 using Key = StateIndex::Key;
 
-// A tap of the state being expanded.
+// A tap of the state being expanded: what becomes of it and, for one still to be looked up, its
+// key, made only then: most taps of a bounded search lead past its bound.
+enum class Fate : std::uint8_t { Dropped, Wins, Open };
 struct Next {
   Key key;
   std::uint64_t hash;
-  std::uint64_t blocks;
-  int idle;  // pushers with their arm in after the tap
-  bool blocked;
+  Fate fate;
 };
 
 // Boards with more pieces than a two-word key holds go to the solver.
@@ -121,13 +121,19 @@ BoundedOptimum optimumWithoutWall(const rules::Board& puzzle, const PlayGraph& g
         }
         continue;
       }
+      // A successor past the bound is left out as it is met: it would be left out as it is
+      // expanded, and met again it is past the bound again.
       bool won = false, full = false;
-      rules::search::forEachTap<2>(key, s, [&](const rules::search::Successor& tap, const Key& to) {
+      const int idle = idlePushers(s);
+      rules::search::forEachLazyTap<2>(key, s, [&](const rules::search::Successor& tap, const auto& make) {
         if (tap.blocked || won || full) return;
-        if (rules::isWon(targets, rules::search::blocksAfter(s.blocks, tap))) {
+        const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
+        if (rules::isWon(targets, blocks)) {
           won = true;
           return;
         }
+        if (d + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1)) > depth) return;
+        const Key to = make();
         const std::uint64_t hash = to.hash();
         if (const std::uint32_t g = graphIndex.lookup(to, hash); g != StateIndex::kAbsent) {
           if (seen[g]) return;
@@ -187,23 +193,29 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
     const Key key = keys[head];
     const Decoded s = codec.decode(key);
     const int idle = s.pusherCount - s.counts[Decoded::kArmOut];
-    rules::search::forEachTap<2>(key, s, [&](const rules::search::Successor& tap, const Key& to) {
+    rules::search::forEachLazyTap<2>(key, s, [&](const rules::search::Successor& tap, const auto& to) {
       Next& n = next[tap.pusher.rank];
-      n.key = to;
-      n.blocked = tap.blocked;
-      n.blocks = rules::search::blocksAfter(s.blocks, tap);
-      n.idle = idle + (tap.extends ? -1 : 1);
-      n.hash = to.hash();
-      index.prefetch(n.hash);
+      const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
+      if (tap.blocked) {
+        n.fate = Fate::Dropped;
+      } else if (rules::isWon(targets, blocks)) {
+        n.fate = Fate::Wins;
+      } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1)) > depth) {
+        n.fate = Fate::Dropped;
+      } else {
+        n.fate = Fate::Open;
+        n.key = to();
+        n.hash = n.key.hash();
+        index.prefetch(n.hash);
+      }
     });
     for (int j = 0; j < s.pusherCount; ++j) {
       const Next& n = next[static_cast<std::size_t>(j)];
-      if (n.blocked) continue;
-      if (rules::isWon(targets, n.blocks)) {
+      if (n.fate == Fate::Dropped) continue;
+      if (n.fate == Fate::Wins) {
         result.taps = layer + 1;
         return result;
       }
-      if (layer + 1 + bound.taps(n.blocks, n.idle) > depth) continue;
       if (!index.find(n.key, n.hash, keys).second) continue;
       keys.push_back(n.key);
       if (keys.size() >= stateLimit) {
