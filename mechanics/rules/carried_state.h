@@ -51,7 +51,7 @@ inline CarriedState carriedState(const Decoded& s, PusherGroups& groups) {
   return c;
 }
 
-// A tap of a carried state, as forEachTap gives it, with the slot of the pusher tapped.
+// A tap of a carried state, as forEachLazyTap gives it, with the slot of the pusher tapped.
 template <int F, class Emit>
 [[gnu::always_inline]] inline void forEachCarriedIdleTap(const StateKey<2>& key, std::uint64_t pieces,
                                                          const CarriedState& c, const PusherGroups& groups,
@@ -61,17 +61,20 @@ template <int F, class Emit>
     const PusherSlot p = c.pushers[j];
     const MaskTap tap = tapIdle<F>(c.occupied, c.loose, p.cell);
     emit(Successor{p, tap.blocked, true, tap.shovedFrom, tap.shovedTo}, j, tap.armLength,
-         KeyCodec<2>::template successor<(F < 2), true>(key, pieces, p, tap.armLength, tap.shovedFrom,
-                                                          tap.shovedTo));
+         [&]() __attribute__((always_inline)) {
+           return KeyCodec<2>::template successor<(F < 2), true>(key, pieces, p, tap.armLength, tap.shovedFrom,
+                                                                 tap.shovedTo);
+         });
   }
 }
 
-// Calls emit(const Successor&, int slot, int armLength, const StateKey<2>& next) once per pusher
-// of the carried state `c` of `key`, whose pieces are `pieces`.
+// Calls emit(const Successor&, int slot, int armLength, key) once per pusher of the carried state
+// `c` of `key`, whose pieces are `pieces`; key() gives the StateKey<2> after the tap (see
+// forEachLazyTap).
 template <class Emit>
-[[gnu::always_inline]] inline void forEachCarriedTap(const StateKey<2>& key, std::uint64_t pieces,
-                                                     const CarriedState& c, const PusherGroups& groups,
-                                                     Emit&& emit) {
+[[gnu::always_inline]] inline void forEachLazyCarriedTap(const StateKey<2>& key, std::uint64_t pieces,
+                                                         const CarriedState& c, const PusherGroups& groups,
+                                                         Emit&& emit) {
   forEachCarriedIdleTap<0>(key, pieces, c, groups, emit);
   forEachCarriedIdleTap<1>(key, pieces, c, groups, emit);
   forEachCarriedIdleTap<2>(key, pieces, c, groups, emit);
@@ -79,10 +82,22 @@ template <class Emit>
   for (int f = 0; f < 4; ++f) {
     for (int j = groups[f] + c.idle[f]; j < groups[f + 1]; ++j) {
       const PusherSlot p = c.pushers[j];
-      emit(Successor{p, false, false, p.cell, p.cell}, j, 0,
-           KeyCodec<2>::template successor<true>(key, pieces, p, 0, p.cell, p.cell));
+      emit(Successor{p, false, false, p.cell, p.cell}, j, 0, [&]() __attribute__((always_inline)) {
+        return KeyCodec<2>::template successor<true>(key, pieces, p, 0, p.cell, p.cell);
+      });
     }
   }
+}
+
+// Calls emit(const Successor&, int slot, int armLength, const StateKey<2>& next) once per pusher,
+// as forEachLazyCarriedTap.
+template <class Emit>
+[[gnu::always_inline]] inline void forEachCarriedTap(const StateKey<2>& key, std::uint64_t pieces,
+                                                     const CarriedState& c, const PusherGroups& groups,
+                                                     Emit&& emit) {
+  forEachLazyCarriedTap(key, pieces, c, groups,
+                        [&](const Successor& t, int slot, int armLength, const auto& next)
+                            __attribute__((always_inline)) { emit(t, slot, armLength, next()); });
 }
 
 // Makes `c` (whose pieces are `pieces`) the carried state after the tap on the pusher in its slot

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "mechanics/rules/carried_state.h"
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
 #include "mechanics/rules/successors.h"
@@ -19,12 +20,20 @@ using Key = StateIndex::Key;
 
 // A tap of the state being expanded: what becomes of it and, for one still to be looked up, its
 // key, made only then: most taps of a bounded search lead past its bound.
+// With it, the tap as carryTap() takes it (packMove).
 enum class Fate : std::uint8_t { Dropped, Wins, Open };
 struct Next {
   Key key;
   std::uint64_t hash;
   Fate fate;
+  std::uint32_t move;
 };
+
+// The pusher's slot, its arm's length after the tap, what slid where: a byte each.
+std::uint32_t packMove(int slot, int armLength, int from, int to) {
+  return static_cast<std::uint32_t>(slot) | static_cast<std::uint32_t>(armLength) << 8 |
+         static_cast<std::uint32_t>(from) << 16 | static_cast<std::uint32_t>(to) << 24;
+}
 
 // Boards with more pieces than a two-word key holds go to the solver.
 BoundedOptimum solverOptimum(const rules::Board& puzzle, int depth, std::size_t stateLimit) {
@@ -181,6 +190,13 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
   const LastSize remember(lastKeys, keys);
   index.find(first, first.hash(), keys);
   keys.push_back(first);
+  // Each state's decoded form is carried from the state it was first reached from, by the tap
+  // that reached it, as in a play graph (play_graph.cpp).
+  rules::search::CarriedRing& carried = threadCarriedRing();
+  rules::search::PusherGroups groups{};
+  carried.makeRoom(0, 0, 1);
+  carried[0] = rules::search::carriedState(start, groups);
+  const int pushers = groups[4];
   std::array<Next, rules::kCellCount> next;
   std::size_t layerEnd = 1;
   int layer = 0;  // the depth of the states being expanded
@@ -190,26 +206,31 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
       layerEnd = keys.size();
     }
     if (layer >= depth) return result;  // a successor would lie past the bound
+    carried.makeRoom(head, keys.size(), keys.size() + static_cast<std::size_t>(pushers));
     const Key key = keys[head];
-    const Decoded s = codec.decode(key);
-    const int idle = s.pusherCount - s.counts[Decoded::kArmOut];
-    rules::search::forEachLazyTap<2>(key, s, [&](const rules::search::Successor& tap, const auto& to) {
-      Next& n = next[tap.pusher.rank];
-      const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
-      if (tap.blocked) {
-        n.fate = Fate::Dropped;
-      } else if (rules::isWon(targets, blocks)) {
-        n.fate = Fate::Wins;
-      } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1)) > depth) {
-        n.fate = Fate::Dropped;
-      } else {
-        n.fate = Fate::Open;
-        n.key = to();
-        n.hash = n.key.hash();
-        index.prefetch(n.hash);
-      }
-    });
-    for (int j = 0; j < s.pusherCount; ++j) {
+    const std::uint64_t pieces = key.words[0] & rules::search::kCellMask;
+    const rules::search::CarriedState& s = carried[head];
+    const int idle = s.idle[0] + s.idle[1] + s.idle[2] + s.idle[3];
+    rules::search::forEachLazyCarriedTap(
+        key, pieces, s, groups,
+        [&](const rules::search::Successor& tap, int slot, int armLength, const auto& to) {
+          Next& n = next[tap.pusher.rank];
+          const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
+          if (tap.blocked) {
+            n.fate = Fate::Dropped;
+          } else if (rules::isWon(targets, blocks)) {
+            n.fate = Fate::Wins;
+          } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1)) > depth) {
+            n.fate = Fate::Dropped;
+          } else {
+            n.fate = Fate::Open;
+            n.key = to();
+            n.hash = n.key.hash();
+            n.move = packMove(slot, armLength, tap.shovedFrom, tap.shovedTo);
+            index.prefetch(n.hash);
+          }
+        });
+    for (int j = 0; j < pushers; ++j) {
       const Next& n = next[static_cast<std::size_t>(j)];
       if (n.fate == Fate::Dropped) continue;
       if (n.fate == Fate::Wins) {
@@ -218,6 +239,10 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
       }
       if (!index.find(n.key, n.hash, keys).second) continue;
       keys.push_back(n.key);
+      rules::search::CarriedState& made = carried[keys.size() - 1];
+      made = s;
+      rules::search::carryTap(made, groups, pieces, n.move & 255, (n.move >> 8) & 255, (n.move >> 16) & 255,
+                              (n.move >> 24) & 255);
       if (keys.size() >= stateLimit) {
         result.limitReached = true;
         return result;
