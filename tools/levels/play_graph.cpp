@@ -52,6 +52,9 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   edges_.reserve(lastEdges);
   // Slots for twice the last graph's states and more: growing the index hashes every key again.
   StateIndex index(4 * states);
+  std::vector<std::uint32_t> into;  // each state's edges in, counted as they are made
+  into.reserve(states + 1);
+  into.push_back(0);
   const Key first = codec_.encode(start);
   index.find(first, first.hash(), keys_);
   keys_.push_back(first);
@@ -120,11 +123,13 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
             return;
           }
           keys_.push_back(c.key);
+          into.push_back(0);
           depth_.push_back(depth_[b] + 1);
           rules::search::CarriedState& made = carried[keys_.size() - 1];
           made = carried[b];
           rules::search::carryTap(made, groups, pieces[b - s], c.slot, c.armLength, c.from, c.to);
         }
+        ++into[to];
         edges_.push_back(c.edge);
         edges_.back().to = to;
       }
@@ -137,14 +142,15 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   lastEdges = edges_.size();
 
   // Distances to the nearest win: breadth-first from the won states over the reversed edges.
+  // Each state's predecessors stand in `before` from firstBefore[s] to firstBefore[s + 1]; they
+  // are filled from the back, which leaves firstBefore at their starts.
   const std::size_t n = keys_.size();
-  std::vector<std::uint32_t> firstBefore(n + 1, 0);
-  for (const PlayEdge& e : edges_) ++firstBefore[e.to + 1];
-  for (std::size_t i = 0; i < n; ++i) firstBefore[i + 1] += firstBefore[i];
+  std::vector<std::uint32_t>& firstBefore = into;
+  for (std::size_t i = 1; i < n; ++i) firstBefore[i] += firstBefore[i - 1];
+  firstBefore.push_back(firstBefore[n - 1]);
   std::vector<std::uint32_t> before(edges_.size());
-  std::vector<std::uint32_t> fill(firstBefore.begin(), firstBefore.end() - 1);
-  for (std::uint32_t s = 0; s < n; ++s)
-    for (const PlayEdge* e = begin(s); e != end(s); ++e) before[fill[e->to]++] = s;
+  for (std::uint32_t s = static_cast<std::uint32_t>(n); s-- > 0;)
+    for (std::uint32_t k = offsets_[s + 1]; k-- > offsets_[s];) before[--firstBefore[edges_[k].to]] = s;
   distance_.assign(n, kFar);
   std::vector<std::uint32_t> queue;
   for (std::uint32_t s = 0; s < n; ++s)
