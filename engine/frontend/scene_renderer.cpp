@@ -123,14 +123,13 @@ std::size_t SceneRenderer::drawOverUnderlay(std::size_t cover, bool force, const
   std::size_t triangles = 0;
   const std::uint64_t below = painter_.signature(cover);
   if (!kept_.underlayHolds(below)) {
-    // When the frame shown had no overlay, the kept frame holds what lay below then: copied, and
-    // redrawn only where the steps below changed since (nowhere, when a dialog just appeared on
-    // top of it; around the last move and the texts that changed with it, when it came with them).
+    // The kept frame holds the frame shown: copied, and redrawn only where the steps below changed
+    // since (nowhere, when a dialog just appeared on top of it, or of a panel that was an overlay
+    // itself; around the last move and the texts that changed with it, when it came with them).
     const std::vector<DrawnStep>& steps = painter_.steps();
     const std::int64_t whole = static_cast<std::int64_t>(target.outer.x) * static_cast<std::int64_t>(target.outer.y);
     std::vector<PixelRect> areas;
-    bool fromKept = !force && kept_.holdsFrame() && painter_.background() == shownBackground_ &&
-                    coverStep(shownSteps_, whole) == 0;
+    bool fromKept = !force && kept_.holdsFrame() && painter_.background() == shownBackground_;
     if (fromKept) {
       const PixelRect window{0, 0, static_cast<int>(target.outer.x), static_cast<int>(target.outer.y)};
       const std::vector<DrawnStep> belowSteps(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(cover));

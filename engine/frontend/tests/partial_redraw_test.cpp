@@ -285,8 +285,9 @@ TEST_F(PartialRedraw, ForcedFramesAndFramesMostlyChangedAreDrawnWhole) {
 }
 
 // A cover over the whole canvas (a plain opaque middle, soft rounded corners that let the frame
-// below show) comes up as everything below it changes, something on it changes, it fades, and it
-// goes: after each frame the kept frame equals a whole drawing.
+// below show) comes up as everything below it changes, something on it changes, it fades, a
+// dialog with a backdrop comes over it (as something below changes) and goes, and it goes: after
+// each frame the kept frame equals a whole drawing.
 TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
   ASSERT_FALSE(findFonts().regular.empty()) << "no font: scripts/setup installs fonts-dejavu-core";
   Picture coverLook = panelPicture();
@@ -300,6 +301,13 @@ TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
   image.sprite = "cover";
   engine::Text& caption = label(ui("Caption", cover, {0, 0}, {800, 120}), "Loading...", 72);
   cover.setActive(false);
+  Picture dialogLook = panelPicture();
+  dialogLook.modal = true;
+  pictures.add("dialog", dialogLook);
+  GameObject& dialog = ui("Dialog", canvas, {0, 100}, {700, 500});
+  dialog.addComponent<engine::Image>().sprite = "dialog";
+  engine::Text& question = label(ui("Question", dialog, {0, 0}, {600, 100}), "Buy?", 60);
+  dialog.setActive(false);
   const struct {
     const char* name;
     std::function<void()> apply;
@@ -313,6 +321,13 @@ TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
       {"its caption changes", [&] { caption.text = "Loading... 50%"; }},
       {"the screen below changes again", [&] { engine::Camera::main(e)->background = {0.1f, 0.3f, 0.1f, 1.0f}; }},
       {"it fades", [&] { image.color = {1.0f, 1.0f, 1.0f, 0.6f}; }},
+      {"a dialog comes over it as the caption below the dialog changes",
+       [&] {
+         dialog.setActive(true);
+         caption.text = "Loading... 60%";
+       }},
+      {"the dialog's text changes", [&] { question.text = "Buy it?"; }},
+      {"the dialog goes", [&] { dialog.setActive(false); }},
       {"it goes", [&] { cover.setActive(false); }},
   };
   Output kept(pictures, looks);
