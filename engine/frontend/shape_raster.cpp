@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine::frontend {
 namespace {
@@ -28,6 +29,15 @@ std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
   };
   return s + (half(d & 0x00ff00ffu) | (half((d >> 8) & 0x00ff00ffu) << 8));
+}
+
+// `count` pixels from `out` set to `pixel`, eight at a time where it can: the compiler leaves a
+// plain fill loop storing one pixel a step, and an opaque fill is most of a big shape's pixels.
+void fillRun(std::uint32_t* out, int count, std::uint32_t pixel) {
+  std::array<std::uint32_t, 8> eight;
+  eight.fill(pixel);
+  for (; count >= 8; count -= 8, out += 8) std::memcpy(out, eight.data(), sizeof eight);
+  for (; count > 0; --count) *out++ = pixel;
 }
 
 // x where the edge from p to q crosses the row at `y`. The points are taken in one order whichever
@@ -82,7 +92,7 @@ void blendTriangle(const Vertex* v, ShapePicture& pic) {
     if (uniform) {
       // One colour (most triangles: a shape's fan, a stroke's band): no planes to follow.
       if (opaque)
-        std::fill(out + from, out + to, solid);
+        fillRun(out + from, to - from, solid);
       else
         for (int col = from; col < to; ++col) out[col] = over(solid, out[col]);
       continue;
