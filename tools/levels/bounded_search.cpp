@@ -95,7 +95,7 @@ BoundedOptimum optimumWithoutWall(const rules::Board& puzzle, const PlayGraph& g
   constexpr std::uint32_t kOutside = 1u << 31;
   std::vector<std::uint8_t> seen(graph.size(), 0);
   thread_local std::size_t lastOutside = 0;
-  StateIndex outside(4 * lastOutside);
+  StateIndex outside(StateIndex::roomFor(lastOutside));
   std::vector<Key> outsideKeys;
   outsideKeys.reserve(lastOutside);
   const LastSize remember(lastOutside, outsideKeys);
@@ -184,7 +184,7 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
   if (bound.taps(start.blocks, start.pusherCount - start.counts[Decoded::kArmOut]) > depth) return result;
 
   thread_local std::size_t lastKeys = 0;
-  StateIndex index(4 * lastKeys);
+  StateIndex index(StateIndex::roomFor(lastKeys));
   std::vector<Key> keys;
   keys.reserve(lastKeys);
   const LastSize remember(lastKeys, keys);

@@ -50,8 +50,7 @@ PlayGraph::PlayGraph(const rules::Board& start, std::size_t stateLimit) : codec_
   won_.reserve(states);
   offsets_.reserve(states + 1);
   edges_.reserve(lastEdges);
-  // Slots for twice the last graph's states and more: growing the index hashes every key again.
-  StateIndex index(4 * states);
+  StateIndex index(StateIndex::roomFor(states));
   std::vector<std::uint32_t> into;  // each state's edges in, counted as they are made
   into.reserve(states + 1);
   into.push_back(0);

@@ -25,6 +25,13 @@ class StateIndex {
 public:
   using Key = rules::search::StateKey<2>;
 
+  // Slots to start with where the last use of the kind held `keys` keys: room to spare, as long as
+  // that stays small (growing hashes every key again), else twice as many.
+  static std::size_t roomFor(std::size_t keys) {
+    constexpr std::size_t kSpareUpTo = std::size_t{1} << 20;
+    return std::max(2 * keys, std::min(8 * keys, kSpareUpTo));
+  }
+
   // Starts with `slots` slots (rounded up to a power of two), which it doubles as it fills.
   explicit StateIndex(std::size_t slots) : store_(freeStore()) {
     store_.busy = true;
