@@ -17,6 +17,8 @@ void ControlBlock::onPhysicsStep() {
     else if (mechanics::isSolid(met))
       can = false;
   }
+  // With no ride and no ended one, neither the scan nor the report has anything to do.
+  if (!riding()) return;
   // The block's stop leaves the arm's target to the arm, which recorded it at the first touch.
   endRides(false, [this](Direction) {
     if (CurrentPushing) CurrentPushing->StopPush();

@@ -36,6 +36,8 @@ bool ControlMachine::canOpposite(DrawLine::TypeMachine type) const {
 void ControlMachine::onPhysicsStep() {
   if (!_DrawPush) return;
   keepFlags();
+  // With no ride and no ended one, neither the scan nor the report has anything to do.
+  if (!riding()) return;
   endRides(true, [this](Direction d) {
     DrawLine& carrier = *CurrentPushing;
     carrier.CurrentTarget = &gameObject();
@@ -45,71 +47,72 @@ void ControlMachine::onPhysicsStep() {
   reportMotion();
 }
 
+namespace {
+// What a wall or an arm body gives a facing, idle arm's gate.
+constexpr bool kClosed = false;
+}  // namespace
+
 const ControlMachine::Neighbours& ControlMachine::findNeighbours(const Probes& probes) {
-  neighbours_ = {probes.version, engine().componentsAdded(), {}, {}, {}};
+  using Rule = Way::Rule;
+  neighbours_ = {probes.version, engine().componentsAdded(), {}};
   for (int i = 0; i < 4; ++i) {
     engine::GameObject* hit = probes.hit[i];
+    Way& way = neighbours_.way[i];
     switch (probes.met[i]) {
-      case mechanics::Met::Block: neighbours_.block[i] = hit->getComponent<ControlBlock>(); break;
+      case mechanics::Met::Nothing: way.rule = Rule::kFree; break;
+      case mechanics::Met::Wall:
+      case mechanics::Met::ArmBody: way = {Rule::kShut, nullptr, &kClosed}; break;
+      case mechanics::Met::Block: {
+        const ControlBlock* block = hit->getComponent<ControlBlock>();
+        way = {Rule::kShut, nullptr, block ? &(block->*kCan[i]) : nullptr};
+        break;
+      }
       case mechanics::Met::Tip:
+        // A tip with no arm leaves the flags as they are.
         if (const DrawLine* arm = hit->getComponent<DrawLine>()) {
-          neighbours_.arm[i] = arm;
           engine::GameObject* owner = mechanics::ownerOf(*arm);
-          neighbours_.machine[i] = owner ? owner->getComponent<ControlMachine>() : nullptr;
+          const ControlMachine* machine = owner ? owner->getComponent<ControlMachine>() : nullptr;
+          way = {Rule::kShut, &arm->id, machine ? &(machine->*kCan[i]) : nullptr};
         }
         break;
-      case mechanics::Met::Machine: neighbours_.machine[i] = hit->getComponent<ControlMachine>(); break;
-      default: break;
+      case mechanics::Met::Machine:
+        if (const ControlMachine* machine = hit->getComponent<ControlMachine>())
+          way = {Rule::kShut, &machine->id, &(machine->*kCan[i])};
+        break;
+      case mechanics::Met::Other: break;
     }
   }
   return neighbours_;
 }
 
 namespace {
-// The arm's gates by direction, as members (gateOf).
-constexpr bool DrawLine::*kGate[4] = {&DrawLine::CanpushUp, &DrawLine::CanpushDown, &DrawLine::CanpushLeft,
-                                      &DrawLine::CanpushRight};
+
+// One direction's flags from what its probe met (`way`), for a machine numbered `id`.
+inline void keepWay(const ControlMachine::Way& way, bool& can, bool& gate, bool facesAndIdle, bool idle, int id) {
+  using Rule = ControlMachine::Way::Rule;
+  if (way.rule == Rule::kFree) {
+    can = idle;
+    gate = true;
+    return;
+  }
+  if (way.rule == Rule::kLeave || (way.id && *way.id == id)) return;  // the own tip or body leaves them too
+  can = false;
+  if (facesAndIdle && way.gate) gate = *way.gate;
+}
+
 }  // namespace
 
 void ControlMachine::keepFlags() {
   const Probes& probes = castProbes();
-  const Neighbours& near = neighbours(probes);
+  const Way* ways = neighbours(probes).way;
   DrawLine& arm = *_DrawPush;
-  const int facing = static_cast<int>(mechanics::directionOf(arm.MachineType));
+  const Direction facing = mechanics::directionOf(arm.MachineType);
   const bool idle = !arm.pushed;
-  // Each direction writes only its own flags and reads only others' pieces: the probe order is
-  // the order of the directions.
-  for (int i = 0; i < 4; ++i) {
-    bool& can = this->*kCan[i];
-    bool& gate = arm.*kGate[i];
-    const bool facesAndIdle = i == facing && idle;
-    switch (probes.met[i]) {
-      case mechanics::Met::Nothing:
-        can = idle;
-        gate = true;
-        break;
-      case mechanics::Met::Wall:
-      case mechanics::Met::ArmBody:
-        can = false;
-        if (facesAndIdle) gate = false;
-        break;
-      case mechanics::Met::Block:
-        can = false;
-        if (facesAndIdle && near.block[i]) gate = near.block[i]->canOf(static_cast<Direction>(i));
-        break;
-      case mechanics::Met::Tip:
-        if (!near.arm[i] || near.arm[i]->id == id) break;  // the own tip leaves the flags as they were
-        can = false;
-        if (facesAndIdle && near.machine[i]) gate = near.machine[i]->canOf(static_cast<Direction>(i));
-        break;
-      case mechanics::Met::Machine:
-        if (!near.machine[i] || near.machine[i]->id == id) break;  // the own body leaves the flags as they were
-        can = false;
-        if (facesAndIdle) gate = near.machine[i]->canOf(static_cast<Direction>(i));
-        break;
-      case mechanics::Met::Other: break;
-    }
-  }
+  // In the probe order; each direction writes only its own flags and reads only others' pieces.
+  keepWay(ways[0], CanUp, arm.CanpushUp, idle && facing == Direction::Up, idle, id);
+  keepWay(ways[1], CanDown, arm.CanpushDown, idle && facing == Direction::Down, idle, id);
+  keepWay(ways[2], CanLeft, arm.CanpushLeft, idle && facing == Direction::Left, idle, id);
+  keepWay(ways[3], CanRight, arm.CanpushRight, idle && facing == Direction::Right, idle, id);
 }
 
 void ControlMachine::stopAgainstThis(DrawLine& arm) {

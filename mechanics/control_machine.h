@@ -20,16 +20,24 @@ public:
   // The machine's shove flag for the direction opposite to `type` (Left -> CanRight ...).
   bool canOpposite(DrawLine::TypeMachine type) const;
 
-private:
-  // What each probe met, with the components that the flags read, found again only when the
+  // What each probe met, as what the flags of its direction do, worked out again only when the
   // probes' answers or the components anywhere changed.
+  struct Way {
+    enum class Rule : unsigned char {
+      kFree,   // nothing met: the flag follows the arm's rest, the gate opens
+      kShut,   // something met that shuts the way, unless it is the machine's own (`id`)
+      kLeave,  // the flags stay as they are
+    };
+    Rule rule = Rule::kLeave;
+    const int* id = nullptr;     // the number of the tip's or pusher's machine met; nullptr: none
+    const bool* gate = nullptr;  // what a facing, idle arm's gate copies then; nullptr: it stays
+  };
   struct Neighbours {
     std::uint64_t probes = 0;      // the probes' version they were found at; 0: not yet
     std::uint64_t components = 0;  // the engine's count of components added
-    ControlBlock* block[4] = {};
-    const DrawLine* arm[4] = {};
-    ControlMachine* machine[4] = {};  // the pusher met, or the owner of the tip met
+    Way way[4];
   };
+private:
   const Neighbours& neighbours(const Probes& probes) {
     if (neighbours_.probes == probes.version && neighbours_.components == engine().componentsAdded())
       return neighbours_;
