@@ -87,9 +87,9 @@ void DrawLine::faceOrigin() {
 }
 
 bool DrawLine::stillAtRest(std::uint64_t edits) const {
-  return rested_.edits == edits && rested_.facing == MachineType && idle() && places_.edits == edits &&
-         places_.origin == origin && turned_.edits == edits && turned_.origin == origin &&
-         turned_.facing == MachineType;
+  // Only a step that is not at rest works out the places or turns the start point again, and it
+  // forgets the rest first.
+  return rested_.edits == edits && rested_.origin == origin && rested_.facing == MachineType && idle();
 }
 
 void DrawLine::placeLineEnds() {
@@ -141,7 +141,7 @@ void DrawLine::OnEventUpdate() {
     DesStartPos = {tip.x + back.x, tip.y + back.y, 0.0f};
     if (lineRenderer && origin) placeEnd(*lineRenderer, 0, places_.start);
     // An idle arm's step ends here in effect: nothing below acts on its flags.
-    rested_ = {places_.edits, MachineType};
+    rested_ = {places_.edits, origin, MachineType};
   }
 
   if (!CanControl) return;

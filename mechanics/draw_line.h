@@ -102,10 +102,12 @@ private:
     TypeMachine facing = TypeMachine::Right;
   };
   Turn turned_;
-  // The edit count and facing with which the last step of an idle arm set the rest point from the
-  // kept places; 0: the last step did not.
+  // The edit count, start point and facing with which the last step of an idle arm set the rest
+  // point from the kept places, which, like the start point's turn, were good for them then;
+  // 0: the last step did not.
   struct Rest {
     std::uint64_t edits = 0;
+    engine::GameObject* origin = nullptr;
     TypeMachine facing = TypeMachine::Right;
   };
   Rest rested_;
