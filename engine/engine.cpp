@@ -361,14 +361,6 @@ void Engine::stayTakers(const GameObject& object, std::vector<Component*>& out) 
     if (c->handles(Component::kContactStay)) out.push_back(c.get());
 }
 
-void Engine::deliverStay(Component& component, GameObject& other) {
-  GameObject& self = *component.object_;
-  if (self.destroying_ || !component.started_ || !component.handles(Component::kContactStay) ||
-      !self.activeInHierarchy())
-    return;
-  guard(&self, &component, "onContactStay", [&] { component.onContactStay(other); });
-}
-
 void Engine::pauseApplication(bool paused) {
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();

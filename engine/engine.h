@@ -39,8 +39,8 @@
 // and components added (a type's list from its first query on), in creation order.
 // Handlers skip objects that are hidden or being destroyed, and the frame, physics-step and contact
 // handlers skip a component once it has run one that its class does not override (component.h);
-// the frame and physics-step walks read lists of the objects with a started component that may
-// have the handler, kept in creation order, never every object. A handler that throws is logged with
+// the frame and physics-step walks read lists of the started components that may have the
+// handler, kept in creation order of their objects, never every object. A handler that throws is logged with
 // the object's name, the handler and the message; the rest of that handler does not run.
 #pragma once
 
@@ -218,7 +218,13 @@ public:
   // Delivers a continue to one component as deliverContact delivers it to each of its object's
   // components: not while the object is hidden or being destroyed, nor to a component not started
   // or known to lack onContactStay.
-  void deliverStay(Component& component, GameObject& other);
+  void deliverStay(Component& component, GameObject& other) {
+    GameObject& self = *component.object_;
+    if (self.destroying_ || !component.started_ || !component.handles(Component::kContactStay) ||
+        !self.activeInHierarchy())
+      return;
+    guard(&self, &component, "onContactStay", [&] { component.onContactStay(other); });
+  }
   // Handlers that components were found to lack so far (component.h), anywhere.
   std::uint64_t handlersLacked() const { return handlersLacked_; }
   // Components added so far, anywhere.
