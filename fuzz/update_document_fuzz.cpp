@@ -24,8 +24,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// Checks that `text` is valid UTF-8 of at most `chars` code points on at most `lines` lines.
+// Checks that `text` is valid UTF-8 of at most `chars` code points on at most `lines` lines; a text
+// that was cut may have its closing ellipsis beyond them.
 void expectFits(const std::string& text, std::size_t chars, std::size_t lines, const char* what) {
+  static constexpr std::string_view kEllipsis = "\u2026";
+  if (text.ends_with(kEllipsis)) ++chars;
   std::size_t points = 0, feeds = 0;
   for (std::size_t i = 0; i < text.size(); ++points) {
     const auto lead = static_cast<unsigned char>(text[i]);

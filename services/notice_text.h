@@ -14,8 +14,8 @@ inline constexpr std::size_t kNoticeBodyChars = 240;  // about seven lines of th
 inline constexpr std::size_t kNoticeBodyLines = 7;
 
 // `text` with at most `maxChars` characters (UTF-8 code points) and `maxLines` lines; a text that
-// had to be cut ends in "…", after the last whole word when one ends near the cut. Bytes that are
-// not UTF-8 become "?".
+// had to be cut ends in "…" beyond them, after the last whole word when one ends near the cut.
+// Bytes that are not UTF-8 become "?".
 std::string fitNoticeText(std::string_view text, std::size_t maxChars, std::size_t maxLines);
 
 }  // namespace services
