@@ -430,6 +430,13 @@ PixelRect Painter::opaqueInside(std::size_t i) const {
   return r.empty() ? PixelRect{} : clipped(r, op.clip);
 }
 
+PixelRect Painter::hiddenAbove(std::size_t i, std::size_t last) const {
+  PixelRect widest;
+  for (std::size_t j = i + 1; j < last && j < ops_.size(); ++j)
+    if (const PixelRect r = opaqueInside(j); r.area() > widest.area()) widest = r;
+  return widest;
+}
+
 std::size_t Painter::submit() { return submit(0, ops_.size(), true); }
 
 std::size_t Painter::submit(std::size_t first, std::size_t last, bool clear) {
@@ -522,13 +529,22 @@ std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t firs
         const Uint8 alpha = byte(op.tint.a);
         SDL_SetTextureBlendMode(op.texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(op.texture, alpha);
+        // Not where a later step paints every pixel in one opaque colour (a dialog's middle over
+        // its backdrop): what the shade leaves there is painted over unseen.
         const PixelRect in = clipped(op.rect, clip);
-        for (int y = in.y0; y < in.y1; y += kSolidTile)
-          for (int x = in.x0; x < in.x1; x += kSolidTile) {
-            const SDL_Rect src{0, 0, std::min(kSolidTile, in.x1 - x), std::min(kSolidTile, in.y1 - y)};
-            const SDL_Rect dst{x, y, src.w, src.h};
-            SDL_RenderCopy(renderer_, op.texture, &src, &dst);
-          }
+        const PixelRect hidden = intersect(hiddenAbove(i, last), in);
+        for (const PixelRect& part : {PixelRect{in.x0, in.y0, in.x1, hidden.y0}, PixelRect{in.x0, hidden.y1, in.x1, in.y1},
+                                      PixelRect{in.x0, hidden.y0, hidden.x0, hidden.y1},
+                                      PixelRect{hidden.x1, hidden.y0, in.x1, hidden.y1}}) {
+          const PixelRect p = hidden.empty() ? in : part;
+          for (int y = p.y0; y < p.y1; y += kSolidTile)
+            for (int x = p.x0; x < p.x1; x += kSolidTile) {
+              const SDL_Rect src{0, 0, std::min(kSolidTile, p.x1 - x), std::min(kSolidTile, p.y1 - y)};
+              const SDL_Rect dst{x, y, src.w, src.h};
+              SDL_RenderCopy(renderer_, op.texture, &src, &dst);
+            }
+          if (hidden.empty()) break;
+        }
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, byte(op.tint.r), byte(op.tint.g), byte(op.tint.b), byte(op.tint.a));

@@ -102,6 +102,8 @@ private:
     std::uint32_t coreColor = 0;
     std::optional<PixelRect> clip;
   };
+  // The widest of the rectangles that steps after `i` and before `last` paint in one opaque colour.
+  PixelRect hiddenAbove(std::size_t i, std::size_t last) const;
   // A tile of one colour for shade(), copied as often as the rectangle needs.
   SDL_Texture* solid(std::uint32_t rgb);
   // Draws the ops from `first` to before `last`, each clipped to its own clip and `area` (if any).

@@ -162,6 +162,40 @@ TEST(ShapeTextures, ABigPlainMiddleFilledAndItsBandsCopiedMakeTheWholePicture) {
   }
 }
 
+// A see-through shade (a dialog's backdrop) under a picture with a plain opaque middle is not
+// drawn where the middle paints over it, and still everywhere else; over the picture it is.
+TEST(ShapeTextures, AShadeShowsWhereNoOpaqueMiddleLaterPaintsOverIt) {
+  const Triangles red = quad({0, 0}, {100, 100}, {1.0f, 0.0f, 0.0f, 1.0f});
+  const Color dim{0.0f, 0.0f, 1.0f, 0.5f};
+  for (const bool shadeFirst : {true, false}) {
+    SCOPED_TRACE(shadeFirst ? "the shade below the picture" : "the shade over the picture");
+    Surface s;
+    Painter painter(s.renderer);
+    painter.begin({0, 0, 0, 1});
+    const Triangles dot = quad({0, 0}, {2, 2}, Color::white());  // so that the shade blends
+    painter.add(dot);
+    if (shadeFirst) painter.shade({0, 0, 128, 128}, dim);
+    painter.addShape(red, 1, 10, 10);
+    if (!shadeFirst) painter.shade({0, 0, 128, 128}, dim);
+    painter.submit();
+    SDL_RenderFlush(s.renderer);
+    for (const auto& [x, y] : {std::pair{2, 50}, {9, 50}, {110, 50}, {127, 50}, {50, 2}, {50, 9}, {50, 110}, {50, 127},
+                               {127, 127}, {2, 127}, {127, 2}}) {
+      EXPECT_EQ(s.pixel(x, y) & 0xffff00u, 0u) << x << "," << y;
+      EXPECT_NEAR(static_cast<int>(s.pixel(x, y) & 0xffu), 128, 1) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{10, 10}, {50, 50}, {109, 109}, {10, 109}}) {
+      const std::uint32_t p = s.pixel(x, y);
+      if (shadeFirst) {
+        EXPECT_EQ(p, 0xff0000u) << x << "," << y;
+      } else {
+        EXPECT_NEAR(static_cast<int>(p >> 16), 128, 1) << x << "," << y;
+        EXPECT_NEAR(static_cast<int>(p & 0xffu), 128, 1) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(ShapeTextures, PicturesNotDrawnLastGoBeyondTheBudget) {
   Surface s;
   Painter painter(s.renderer);
