@@ -69,8 +69,7 @@ engine::Sprite& addSprite(engine::GameObject& o, engine::Sprite::Shape shape, en
 class TargetLook : public engine::Component {
 public:
   void onFrame() override {
-    // Components are never taken off an object, so the first one found stays the first.
-    if (!target) target = gameObject().getComponent<Target>();
+    if (!target) findTarget();
     if (!target || !ring || !dot || !pad || !mark) return;
     ring->enabled = dot->enabled = !target->isfinish;
     pad->enabled = mark->enabled = target->isfinish;
@@ -81,6 +80,9 @@ public:
   engine::Sprite* mark = nullptr;
 
 private:
+  // Components are never taken off an object, so the first one found stays the first. Kept out of
+  // the frame handler, which then has nothing to save for a call.
+  [[gnu::noinline]] void findTarget() { target = gameObject().getComponent<Target>(); }
   const Target* target = nullptr;
 };
 
@@ -89,13 +91,17 @@ private:
 class ArmLook : public engine::Component {
 public:
   void onFrame() override {
-    // Components are never taken off an object, so the first ones found stay the first.
-    if (!arm) arm = gameObject().getComponent<DrawLine>();
-    if (!line) line = gameObject().getComponent<engine::LineRenderer>();
+    if (!arm || !line) findParts();
     if (arm && line) line->enabled = arm->ispush || arm->pushing || arm->pushed || arm->machineReturn;
   }
 
 private:
+  // Components are never taken off an object, so the first ones found stay the first. Kept out of
+  // the frame handler, which then has nothing to save for a call.
+  [[gnu::noinline]] void findParts() {
+    if (!arm) arm = gameObject().getComponent<DrawLine>();
+    if (!line) line = gameObject().getComponent<engine::LineRenderer>();
+  }
   const DrawLine* arm = nullptr;
   engine::LineRenderer* line = nullptr;
 };

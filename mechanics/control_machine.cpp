@@ -33,20 +33,6 @@ bool ControlMachine::canOpposite(DrawLine::TypeMachine type) const {
   return CanUp;
 }
 
-void ControlMachine::onPhysicsStep() {
-  if (!_DrawPush) return;
-  keepFlags();
-  // With no ride and no ended one, neither the scan nor the report has anything to do.
-  if (!riding()) return;
-  endRides(true, [this](Direction d) {
-    DrawLine& carrier = *CurrentPushing;
-    carrier.CurrentTarget = &gameObject();
-    carrier.SubThisObj(mechanics::typeOf(d));
-    carrier.StopPush();
-  });
-  reportMotion();
-}
-
 namespace {
 // What a wall or an arm body gives a facing, idle arm's gate.
 constexpr bool kClosed = false;
@@ -102,7 +88,7 @@ inline void keepWay(const ControlMachine::Way& way, bool& can, bool& gate, bool 
 
 }  // namespace
 
-void ControlMachine::keepFlags() {
+inline void ControlMachine::keepFlags() {
   const Probes& probes = castProbes();
   const Way* ways = neighbours(probes).way;
   DrawLine& arm = *_DrawPush;
@@ -113,6 +99,20 @@ void ControlMachine::keepFlags() {
   keepWay(ways[1], CanDown, arm.CanpushDown, idle && facing == Direction::Down, idle, id);
   keepWay(ways[2], CanLeft, arm.CanpushLeft, idle && facing == Direction::Left, idle, id);
   keepWay(ways[3], CanRight, arm.CanpushRight, idle && facing == Direction::Right, idle, id);
+}
+
+void ControlMachine::onPhysicsStep() {
+  if (!_DrawPush) return;
+  keepFlags();
+  // With no ride and no ended one, neither the scan nor the report has anything to do.
+  if (!riding()) return;
+  endRides(true, [this](Direction d) {
+    DrawLine& carrier = *CurrentPushing;
+    carrier.CurrentTarget = &gameObject();
+    carrier.SubThisObj(mechanics::typeOf(d));
+    carrier.StopPush();
+  });
+  reportMotion();
 }
 
 void ControlMachine::stopAgainstThis(DrawLine& arm) {

@@ -86,12 +86,6 @@ void DrawLine::faceOrigin() {
   turned_ = {world.edits(), origin, MachineType};
 }
 
-bool DrawLine::stillAtRest(std::uint64_t edits) const {
-  // Only a step that is not at rest works out the places or turns the start point again, and it
-  // forgets the rest first.
-  return rested_.edits == edits && rested_.origin == origin && rested_.facing == MachineType && idle();
-}
-
 void DrawLine::placeLineEnds() {
   const engine::Vec3 tip = places_.tip;
   placeEnd(*lineRenderer, 1, {tip.x, tip.y, 0.0f});

@@ -116,8 +116,12 @@ private:
   std::uint64_t linePlacedAt_ = 0;
   bool idle() const { return !ispush && !pushing && !pushed && !machineReturn; }
   // True when this step of an idle arm would only set the line's points again: the places, the
-  // turn of the start point and the rest point are as the last idle step left them.
-  bool stillAtRest(std::uint64_t edits) const;
+  // turn of the start point and the rest point are as the last idle step left them. Only a step
+  // that is not at rest works out the places or turns the start point again, and it forgets the
+  // rest first.
+  bool stillAtRest(std::uint64_t edits) const {
+    return rested_.edits == edits && rested_.origin == origin && rested_.facing == MachineType && idle();
+  }
   void placeLineEnds();
 };
 
