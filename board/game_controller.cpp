@@ -302,7 +302,7 @@ void GameController::CheckListTarget() {
   // Asked at every step while a block stands on a target: the tag's list is read in place.
   if (engine().anyObjectWithTag("Target", [](const engine::GameObject& o) {
         const auto* target = o.getComponent<Target>();
-        return target && !target->isfinish;
+        return target && !target->isfinish();
       }))
     return;
   isWin = true;

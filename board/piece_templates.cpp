@@ -68,11 +68,17 @@ engine::Sprite& addSprite(engine::GameObject& o, engine::Sprite::Shape shape, en
 // ring on the block, so that a covered target is seen without telling green from orange.
 class TargetLook : public engine::Component {
 public:
+  // The frame handler reads its target (the object's first, found once; while there is none, a
+  // target added moves the draw counter), the four sprites (set as the piece is made, before any
+  // frame), the target's state (its every change told to the engine as a resting change) and the
+  // sprites' enabled fields, which it writes (a change of one moves the draw counter). While the
+  // draw counter and the resting changes stand, it stores what is there already.
+  TargetLook() { restsBetweenChanges(); }
   void onFrame() override {
     if (!target) findTarget();
     if (!target || !ring || !dot || !pad || !mark) return;
-    ring->enabled = dot->enabled = !target->isfinish;
-    pad->enabled = mark->enabled = target->isfinish;
+    ring->enabled = dot->enabled = !target->isfinish();
+    pad->enabled = mark->enabled = target->isfinish();
   }
   engine::Sprite* ring = nullptr;
   engine::Sprite* dot = nullptr;

@@ -4,7 +4,13 @@
 #include "board/game_controller.h"
 #include "engine/engine.h"
 
-void Target::onStart() { isfinish = false; }
+void Target::onStart() { cover(false); }
+
+void Target::cover(bool covered) {
+  if (covered == isfinish_) return;
+  isfinish_ = covered;
+  engine().restingChanged();
+}
 
 void Target::onContactBegin(engine::GameObject& other) { look(other); }
 
@@ -15,14 +21,14 @@ void Target::look(engine::GameObject& other) {
   if ((other.position() - gameObject().position()).sqrMagnitude() < kExactSquared) {
     // Every target covered can first hold when one becomes covered: the targets are checked then,
     // not again at every step that it stays covered.
-    if (isfinish) return;
-    isfinish = true;
+    if (isfinish_) return;
+    cover(true);
     if (auto* controller = engine().findObjectOfType<GameController>()) controller->CheckListTarget();
   } else {
-    isfinish = false;
+    cover(false);
   }
 }
 
 void Target::onContactEnd(engine::GameObject& other) {
-  if (other.compareTag("BLOCK")) isfinish = false;
+  if (other.compareTag("BLOCK")) cover(false);
 }

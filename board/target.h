@@ -6,7 +6,8 @@
 
 class Target : public engine::Component {
 public:
-  bool isfinish = false;  // a block stands exactly on this cell
+  // A block stands exactly on this cell.
+  bool isfinish() const { return isfinish_; }
 
   void onStart() override;
   void onContactBegin(engine::GameObject& other) override;
@@ -19,4 +20,7 @@ public:
 
 private:
   void look(engine::GameObject& other);
+  // Every change is told to the engine: the target's look rests between such changes.
+  void cover(bool covered);
+  bool isfinish_ = false;
 };

@@ -64,6 +64,14 @@ public:
   // The component's class name with its namespace ("board::GameController"), for logs.
   std::string typeName() const;
 
+protected:
+  // Declares, from the constructor, that onFrame stores only values already there while the
+  // engine's draw counter and its count of resting changes (Engine::restingChanged) stand as they
+  // stood when the frame walk that last called it began: the walk passes the component over then.
+  // So every value the handler reads must move one of the two when it changes, and the handler
+  // must read neither time nor input.
+  void restsBetweenChanges() { restsInFrames_ = true; }
+
 private:
   friend class GameObject;
   friend class Engine;
@@ -80,6 +88,7 @@ private:
   bool started_ = false;
   unsigned lacking_ = 0;
   unsigned walks_ = 0;  // Handler bits of the engine's walk lists holding the component
+  bool restsInFrames_ = false;  // see restsBetweenChanges
 };
 
 }  // namespace engine

@@ -231,6 +231,10 @@ void Engine::run(int frames, float frameSeconds) {
   for (int i = 0; i < frames; ++i) tick(frameSeconds);
 }
 
+bool Engine::inWalkOrder(const Component* a, const Component* b) {
+  return a->object_->id_ != b->object_->id_ ? a->object_->id_ < b->object_->id_ : a->slot_ < b->slot_;
+}
+
 template <class F>
 void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
   // Components that start during the walk wait for the next walk; those of hidden or doomed
@@ -241,20 +245,54 @@ void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
   const Component::Handler bit = static_cast<Component::Handler>(which);
   walking_ = true;
   bool leaving = false;
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
+  // Inlined in each loop below: a call per component would cost the walk more than it saves.
+  const auto visit = [&](Component* c) __attribute__((always_inline)) {
     GameObject* o = c->object_;
     if (!c->handles(bit)) {
       c->walks_ &= ~which;
       leaving = true;
-      continue;
+      return;
     }
-    if (o->destroying_ || !o->activeInHierarchy()) continue;
-    guard(o, c, handler, [c, &handle] { handle(*c); });
+    if (o->destroying_ || !o->activeInHierarchy()) return;
+    if (!c->restsInFrames_) {
+      guard(o, c, handler, [c, &handle] { handle(*c); });
+      return;
+    }
+    // A resting handler that threw may have left its values half stored: it runs again.
+    bool ran = false;
+    guard(o, c, handler, [c, &handle, &ran] {
+      handle(*c);
+      ran = true;
+    });
+    if (!ran) restingChanged();
+  };
+  // The resting frame handlers are passed over only while nothing they read has changed since the
+  // last frame walk began: each would store the values already there. What a handler of this
+  // walk changes reaches those after it in this walk, as the rest of the walk then visits all.
+  const std::uint64_t stamp = restStamp();
+  const bool atRest = which == Component::kFrame && stamp == frameWalkStamp_;
+  if (which == Component::kFrame) frameWalkStamp_ = stamp;
+  if (!atRest) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) visit(list[i]);
+  } else {
+    // No list changes during a walk: a component that starts joins after it.
+    Component* const* awake = frameAwake_.data();
+    const std::size_t count = frameAwake_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = awake[i];
+      visit(c);
+      if (restStamp() == stamp) continue;
+      for (auto it = std::upper_bound(list.begin(), list.end(), c, inWalkOrder); it != list.end(); ++it) visit(*it);
+      break;
+    }
   }
   walking_ = false;
-  if (leaving) std::erase_if(list, [which](const Component* c) { return (c->walks_ & which) == 0; });
+  if (leaving) {
+    const auto left = [which](const Component* c) { return (c->walks_ & which) == 0; };
+    std::erase_if(list, left);
+    if (which == Component::kFrame) std::erase_if(frameAwake_, left);
+  }
   for (Component* c : std::exchange(joinLater_, {})) joinWalks(*c);
 }
 
@@ -270,16 +308,20 @@ void Engine::joinWalks(Component& component) {
 void Engine::joinWalk(Component& component, unsigned which) {
   if (component.walks_ & which) return;
   component.walks_ |= which;
-  std::vector<Component*>& list = walkList(which);
-  // Objects by creation, then components by their place on the object.
-  const auto before = [](const Component* a, const Component* b) {
-    return a->object_->id_ != b->object_->id_ ? a->object_->id_ < b->object_->id_ : a->slot_ < b->slot_;
+  const auto join = [&component](std::vector<Component*>& list) {
+    // Mostly a new component, whose place is the end.
+    const auto at = list.empty() || inWalkOrder(list.back(), &component)
+                        ? list.end()
+                        : std::upper_bound(list.begin(), list.end(), &component, inWalkOrder);
+    list.insert(at, &component);
   };
-  // Mostly a new component, whose place is the end.
-  const auto at = list.empty() || before(list.back(), &component)
-                      ? list.end()
-                      : std::upper_bound(list.begin(), list.end(), &component, before);
-  list.insert(at, &component);
+  join(walkList(which));
+  if (which != Component::kFrame) return;
+  // A resting handler runs at least once, in the next frame walk.
+  if (component.restsInFrames_)
+    restingChanged();
+  else
+    join(frameAwake_);
 }
 
 void Engine::startPending() {
@@ -426,6 +468,7 @@ void Engine::destroyPending() {
     std::erase_if(startQueue_, [](const GameObject* o) { return o->destroying_; });
     const auto onDoomed = [](const Component* c) { return c->object_->destroying_; };
     std::erase_if(frameWalk_, onDoomed);
+    std::erase_if(frameAwake_, onDoomed);
     std::erase_if(stepWalk_, onDoomed);
     std::erase_if(joinLater_, onDoomed);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),

@@ -40,8 +40,11 @@
 // Handlers skip objects that are hidden or being destroyed, and the frame, physics-step and contact
 // handlers skip a component once it has run one that its class does not override (component.h);
 // the frame and physics-step walks read lists of the started components that may have the
-// handler, kept in creation order of their objects, never every object. A handler that throws is logged with
-// the object's name, the handler and the message; the rest of that handler does not run.
+// handler, kept in creation order of their objects, never every object; the frame walk passes over
+// the components whose onFrame rests between changes while nothing they read has changed
+// (component.h), and reaches each where its handler would have seen a change. A handler that
+// throws is logged with the object's name, the handler and the message; the rest of that handler
+// does not run.
 #pragma once
 
 #include <cstdint>
@@ -237,7 +240,13 @@ public:
   void objectChanged(GameObject& object);
   // The draw counter (see the top of this file) and its rise.
   std::uint64_t drawVersion() const { return drawVersion_; }
-  void drawChanged() { ++drawVersion_; }
+  void drawChanged() {
+    ++drawVersion_;
+    ++restingChanges_;
+  }
+  // Something that a frame handler resting between changes reads has changed (component.h): the
+  // next frame walk, or the rest of the one under way, calls those handlers again.
+  void restingChanged() { ++restingChanges_; }
   void startRoutine(Component& owner, Routine routine);
   void stopRoutines(const Component& owner);
 
@@ -266,13 +275,18 @@ private:
   // shown now.
   void mayStart() { startsMayRun_ = true; }
   // Runs `handle` as handler `handler` of every started component of every shown, live object,
-  // but those known to lack it (`which`: Component::kFrame or kPhysicsStep).
+  // but those known to lack it (`which`: Component::kFrame or kPhysicsStep), and, in the frame
+  // walk, those resting between changes while nothing they read has changed (component.h).
   template <class F>
   void forEachStarted(const char* handler, unsigned which, F handle);
   // The components that walk `which` visits, objects by creation and each object's components in
   // the order added: every started component not known to lack that handler (one found to lack
   // it leaves at the end of a walk).
   std::vector<Component*>& walkList(unsigned which) { return which == 1u ? frameWalk_ : stepWalk_; }
+  // What a resting frame handler may read has stood still while this stands still.
+  std::uint64_t restStamp() const { return restingChanges_; }
+  // The order of the walk lists: objects by creation, then components by their place on the object.
+  static bool inWalkOrder(const Component* a, const Component* b);
   // Puts a component that starts into both walk lists (after the walk, during one).
   void joinWalks(Component& component);
   void joinWalk(Component& component, unsigned which);
@@ -301,6 +315,9 @@ private:
   std::vector<GameObject*> startQueue_;  // objects with a component not started, by creation
   bool startsMayRun_ = false;            // something was queued or shown since the last start pass
   std::vector<Component*> frameWalk_;    // see walkList
+  std::vector<Component*> frameAwake_;   // frameWalk_ without the components resting between changes
+  std::uint64_t restingChanges_ = 0;     // restingChanged() and drawChanged() so far
+  std::uint64_t frameWalkStamp_ = ~std::uint64_t{0};  // restStamp() as the last frame walk began
   std::vector<Component*> stepWalk_;
   bool walking_ = false;                 // a walk runs: components that start wait in joinLater_
   std::vector<Component*> joinLater_;

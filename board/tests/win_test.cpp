@@ -20,7 +20,13 @@ namespace {
 class WinTest : public SceneTest {
 protected:
   bool covered(Cell c) {
-    return part<Target>(pieceAt("Target", c)).isfinish;
+    return part<Target>(pieceAt("Target", c)).isfinish();
+  }
+  // Whether the target's look shows it covered: its mark, drawn above the block, is on.
+  bool looksCovered(Cell c) {
+    for (const engine::Sprite* sp : pieceAt("Target", c)->getComponentsInChildren<engine::Sprite>(true))
+      if (sp->sortingOrder > 2) return sp->enabled;
+    return false;
   }
   std::array<float, 3> fills() {
     const auto& stars = controller().StarOK;
@@ -56,6 +62,9 @@ TEST_F(WinTest, ABlockCoversATargetOnlyWhileItStandsExactlyOnIt) {
   tap({1, 4});
   EXPECT_TRUE(covered({3, 4}));
   EXPECT_FALSE(controller().isWin);
+  // The looks follow, the resting ones as well as the one that changed last.
+  for (const Cell c : {Cell{1, 2}, Cell{3, 2}, Cell{3, 4}})
+    EXPECT_EQ(looksCovered(c), covered(c)) << c.x << "," << c.y;
 }
 
 // ---------------------------------------------------------------- rating and recording

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -165,6 +167,119 @@ TEST_F(Lifecycle, AHandlerLackedByOneComponentStillReachesEveryComponentThatHasI
     e.tick(0.02f);
     EXPECT_EQ(j, (std::vector<std::string>{"step", "step too", "frame", "frame"})) << "frame " << frame;
   }
+}
+
+// A frame handler resting between changes copies `source` into `seen`; the source's writers tell
+// the engine of each change, as such a handler's readers must.
+struct Mirror : engine::Component {
+  Mirror() { restsBetweenChanges(); }
+  const int* source = nullptr;
+  int seen = 0;
+  int calls = 0;
+  bool throwOnce = false;
+  void onFrame() override {
+    ++calls;
+    if (std::exchange(throwOnce, false)) throw std::runtime_error("half stored");
+    seen = *source;
+  }
+};
+
+// Changes `source` on one frame from its frame or step handler, telling the engine as given.
+struct Changer : engine::Component {
+  int* source = nullptr;
+  int onFrameNumber = -1;
+  bool inStep = false;
+  enum class Tell { Resting, Tag, Nothing } tell = Tell::Resting;
+  void onFrame() override {
+    if (!inStep) change();
+  }
+  void onPhysicsStep() override {
+    if (inStep) change();
+  }
+  void change() {
+    if (static_cast<int>(engine().time().frameCount) != onFrameNumber) return;
+    ++*source;
+    if (tell == Tell::Resting) engine().restingChanged();
+    if (tell == Tell::Tag) gameObject().setTag(gameObject().tag() == "a" ? "b" : "a");
+  }
+};
+
+TEST_F(Lifecycle, AFrameHandlerRestingBetweenChangesSeesEachChangeWhenItWouldHaveRunAlways) {
+  // Frame 3 changes the source. The mirror sees it in frame 3 when the change comes before its
+  // place in the walk (a step handler, an earlier frame handler, told by a resting change or by a
+  // tag change, which moves the draw counter), and in frame 4 when it comes after: as if it ran
+  // every frame.
+  struct Case {
+    const char* name;
+    bool changerFirst;
+    bool inStep;
+    Changer::Tell tell;
+    int seenInFrame3;
+  };
+  const Case cases[] = {
+      {"an earlier frame handler", true, false, Changer::Tell::Resting, 1},
+      {"an earlier frame handler's tag change", true, false, Changer::Tell::Tag, 1},
+      {"a later frame handler", false, false, Changer::Tell::Resting, 0},
+      {"a step handler after it", false, true, Changer::Tell::Resting, 1},
+      {"a step handler's tag change", false, true, Changer::Tell::Tag, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    int source = 0;
+    Changer* changer = nullptr;
+    Mirror* mirror = nullptr;
+    const auto addChanger = [&] { changer = &e.createObject("changer").addComponent<Changer>(); };
+    if (c.changerFirst) addChanger();
+    mirror = &e.createObject("mirror").addComponent<Mirror>();
+    if (!c.changerFirst) addChanger();
+    mirror->source = &source;
+    changer->source = &source;
+    changer->onFrameNumber = 3;
+    changer->inStep = c.inStep;
+    changer->tell = c.tell;
+    e.tick(0.02f);
+    e.tick(0.02f);
+    const int callsAtRest = mirror->calls;
+    e.tick(0.02f);
+    EXPECT_EQ(mirror->seen, c.seenInFrame3);
+    e.tick(0.02f);
+    EXPECT_EQ(mirror->seen, 1);
+    e.run(3, 0.02f);
+    EXPECT_EQ(mirror->seen, 1);
+    EXPECT_LE(mirror->calls, callsAtRest + 2) << "called at rest";
+  }
+}
+
+TEST_F(Lifecycle, AFrameHandlerRestingBetweenChangesRunsOnceAndAgainAfterAThrowOrWhenShown) {
+  Engine e;
+  int source = 5;
+  GameObject& o = e.createObject("mirror");
+  Mirror& mirror = o.addComponent<Mirror>();
+  mirror.source = &source;
+  e.run(4, 0.02f);
+  EXPECT_EQ(mirror.seen, 5) << "a first frame";
+  const int settled = mirror.calls;
+  e.run(4, 0.02f);
+  EXPECT_EQ(mirror.calls, settled) << "called at rest";
+
+  mirror.throwOnce = true;
+  source = 6;
+  e.restingChanged();
+  e.tick(0.02f);
+  EXPECT_EQ(mirror.seen, 5);
+  e.tick(0.02f);
+  EXPECT_EQ(mirror.seen, 6) << "a handler that threw is not left half done";
+
+  o.setActive(false);
+  e.tick(0.02f);
+  source = 7;
+  e.restingChanged();
+  e.run(2, 0.02f);
+  EXPECT_EQ(mirror.seen, 6) << "a hidden object's handler ran";
+  o.setActive(true);
+  e.tick(0.02f);
+  EXPECT_EQ(mirror.seen, 7) << "a change while hidden is missed once shown";
 }
 
 TEST_F(Lifecycle, HiddenObjectsAndTheirChildrenGetNoHandlersAndStartWhenShown) {

@@ -43,7 +43,7 @@ TEST_P(Rides, LandExactlyOnTheCellBeforeTheObstacleAndPassTargetsBy) {
   EXPECT_EQ(piece->position().y, static_cast<float>(ride.lands.y)) << "not snapped";
   EXPECT_EQ(piece->parent(), nullptr) << "still riding";
   EXPECT_FALSE(controller().isWin) << "the target passed over counted the piece";
-  EXPECT_FALSE(part<Target>(pieceAt("Target", ride.passes)).isfinish);
+  EXPECT_FALSE(part<Target>(pieceAt("Target", ride.passes)).isfinish());
 }
 
 INSTANTIATE_TEST_SUITE_P(
