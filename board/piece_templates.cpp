@@ -73,7 +73,7 @@ public:
   // frame), the target's state (its every change told to the engine as a resting change) and the
   // sprites' enabled fields, which it writes (a change of one moves the draw counter). While the
   // draw counter and the resting changes stand, it stores what is there already.
-  TargetLook() { restsBetweenChanges(); }
+  TargetLook() { frameRestsBetweenChanges(); }
   void onFrame() override {
     if (!target) findTarget();
     if (!target || !ring || !dot || !pad || !mark) return;

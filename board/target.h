@@ -6,6 +6,11 @@
 
 class Target : public engine::Component {
 public:
+  // A continue reads the other object's tag and place, the target's place and its state, and
+  // changes the state or checks the targets only when these say to: with the place or tag of
+  // either moved, the draw counter moved; with the state changed, cover() told the engine. While
+  // neither moved, a continue stores what is there already.
+  Target() { staysRestBetweenChanges(); }
   // A block stands exactly on this cell.
   bool isfinish() const { return isfinish_; }
 

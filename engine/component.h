@@ -70,7 +70,11 @@ protected:
   // stood when the frame walk that last called it began: the walk passes the component over then.
   // So every value the handler reads must move one of the two when it changes, and the handler
   // must read neither time nor input.
-  void restsBetweenChanges() { restsInFrames_ = true; }
+  void frameRestsBetweenChanges() { restsInFrames_ = true; }
+  // The same for onContactStay: while the two stand as they stood when the physics step's
+  // continues last began, each continue would store only what is there already, and none is
+  // delivered to the component.
+  void staysRestBetweenChanges() { restsInStays_ = true; }
 
 private:
   friend class GameObject;
@@ -88,7 +92,8 @@ private:
   bool started_ = false;
   unsigned lacking_ = 0;
   unsigned walks_ = 0;  // Handler bits of the engine's walk lists holding the component
-  bool restsInFrames_ = false;  // see restsBetweenChanges
+  bool restsInFrames_ = false;  // see frameRestsBetweenChanges
+  bool restsInStays_ = false;   // see staysRestBetweenChanges
 };
 
 }  // namespace engine

@@ -269,7 +269,7 @@ void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
   // The resting frame handlers are passed over only while nothing they read has changed since the
   // last frame walk began: each would store the values already there. What a handler of this
   // walk changes reaches those after it in this walk, as the rest of the walk then visits all.
-  const std::uint64_t stamp = restStamp();
+  const std::uint64_t stamp = restingChanges();
   const bool atRest = which == Component::kFrame && stamp == frameWalkStamp_;
   if (which == Component::kFrame) frameWalkStamp_ = stamp;
   if (!atRest) {
@@ -282,7 +282,7 @@ void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
     for (std::size_t i = 0; i < count; ++i) {
       Component* c = awake[i];
       visit(c);
-      if (restStamp() == stamp) continue;
+      if (restingChanges() == stamp) continue;
       for (auto it = std::upper_bound(list.begin(), list.end(), c, inWalkOrder); it != list.end(); ++it) visit(*it);
       break;
     }

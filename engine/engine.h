@@ -226,8 +226,20 @@ public:
     if (self.destroying_ || !component.started_ || !component.handles(Component::kContactStay) ||
         !self.activeInHierarchy())
       return;
-    guard(&self, &component, "onContactStay", [&] { component.onContactStay(other); });
+    if (!component.restsInStays_) {
+      guard(&self, &component, "onContactStay", [&] { component.onContactStay(other); });
+      return;
+    }
+    // A resting handler that threw may have left its values half stored: it runs again.
+    bool ran = false;
+    guard(&self, &component, "onContactStay", [&] {
+      component.onContactStay(other);
+      ran = true;
+    });
+    if (!ran) restingChanged();
   }
+  // Whether continues to the component rest between changes (component.h).
+  static bool staysRest(const Component& component) { return component.restsInStays_; }
   // Handlers that components were found to lack so far (component.h), anywhere.
   std::uint64_t handlersLacked() const { return handlersLacked_; }
   // Components added so far, anywhere.
@@ -247,6 +259,9 @@ public:
   // Something that a frame handler resting between changes reads has changed (component.h): the
   // next frame walk, or the rest of the one under way, calls those handlers again.
   void restingChanged() { ++restingChanges_; }
+  // The resting changes and draw changes so far: what a resting handler may read has stood still
+  // while this stands still.
+  std::uint64_t restingChanges() const { return restingChanges_; }
   void startRoutine(Component& owner, Routine routine);
   void stopRoutines(const Component& owner);
 
@@ -283,8 +298,6 @@ private:
   // the order added: every started component not known to lack that handler (one found to lack
   // it leaves at the end of a walk).
   std::vector<Component*>& walkList(unsigned which) { return which == 1u ? frameWalk_ : stepWalk_; }
-  // What a resting frame handler may read has stood still while this stands still.
-  std::uint64_t restStamp() const { return restingChanges_; }
   // The order of the walk lists: objects by creation, then components by their place on the object.
   static bool inWalkOrder(const Component* a, const Component* b);
   // Puts a component that starts into both walk lists (after the walk, during one).

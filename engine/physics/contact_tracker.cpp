@@ -58,7 +58,9 @@ void ContactTracker::deliverStays(const std::vector<Pair>& pairs, bool open) {
   // one found to lack the handler during the phase is passed over by deliverStay.
   const std::uint64_t added = engine_.componentsAdded();
   const std::uint64_t lacked = engine_.handlersLacked();
+  bool kept = true;
   if (!open || deliveriesOf_ != openChanges_ || deliveriesAdded_ != added || deliveriesLacked_ != lacked) {
+    kept = false;
     stayDeliveries_.clear();
     std::vector<Component*>& takers = stayTakers_;
     for (const Pair& pair : pairs) {
@@ -72,8 +74,28 @@ void ContactTracker::deliverStays(const std::vector<Pair>& pairs, bool open) {
     deliveriesOf_ = open ? openChanges_ : 0;
     deliveriesAdded_ = added;
     deliveriesLacked_ = lacked;
+    restlessStays_.clear();
+    for (std::size_t i = 0; i < stayDeliveries_.size(); ++i)
+      if (!Engine::staysRest(*stayDeliveries_[i].component)) restlessStays_.push_back(i);
   }
-  for (const StayDelivery& d : stayDeliveries_) engine_.deliverStay(*d.component, *d.other);
+  // Continues to the components whose continues rest between changes are passed over while
+  // nothing they read has changed since the last continues began: each would store what is there
+  // already. What a continue of this phase changes reaches those after it, as all are delivered
+  // from there on.
+  const std::uint64_t began = engine_.restingChanges();
+  const bool atRest = kept && began == staysBegan_;
+  staysBegan_ = began;
+  if (!atRest) {
+    for (const StayDelivery& d : stayDeliveries_) engine_.deliverStay(*d.component, *d.other);
+    return;
+  }
+  for (const std::size_t k : restlessStays_) {
+    engine_.deliverStay(*stayDeliveries_[k].component, *stayDeliveries_[k].other);
+    if (engine_.restingChanges() == began) continue;
+    for (std::size_t i = k + 1; i < stayDeliveries_.size(); ++i)
+      engine_.deliverStay(*stayDeliveries_[i].component, *stayDeliveries_[i].other);
+    break;
+  }
 }
 
 void ContactTracker::removed(const ColliderBody& record, bool deliver) {

@@ -60,6 +60,8 @@ private:
     GameObject* other;
   };
   std::vector<StayDelivery> stayDeliveries_;
+  std::vector<std::size_t> restlessStays_;  // the places in stayDeliveries_ of those that do not rest
+  std::uint64_t staysBegan_ = ~std::uint64_t{0};  // Engine::restingChanges() as the last continues began
   std::vector<Component*> stayTakers_;  // one object's, while the list is made
   std::uint64_t openChanges_ = 1;   // moves with every change of open_
   std::uint64_t deliveriesOf_ = 0;  // the openChanges_ that stayDeliveries_ was made for; 0: none

@@ -172,7 +172,7 @@ TEST_F(Lifecycle, AHandlerLackedByOneComponentStillReachesEveryComponentThatHasI
 // A frame handler resting between changes copies `source` into `seen`; the source's writers tell
 // the engine of each change, as such a handler's readers must.
 struct Mirror : engine::Component {
-  Mirror() { restsBetweenChanges(); }
+  Mirror() { frameRestsBetweenChanges(); }
   const int* source = nullptr;
   int seen = 0;
   int calls = 0;

@@ -318,6 +318,67 @@ TEST_F(Contacts, AThrowingHandlerIsLoggedAndTheOtherDeliveriesGoOn) {
 namespace physics_test {
 namespace {
 
+// Copies `source` at each continue it takes; its continues rest between changes, so the writers of
+// the source tell the engine of each change.
+class RestingStay : public engine::Component {
+public:
+  RestingStay() { staysRestBetweenChanges(); }
+  void onContactStay(GameObject& /*other*/) override {
+    ++calls;
+    seen = *source;
+  }
+  const int* source = nullptr;
+  int seen = 0;
+  int calls = 0;
+};
+
+// Changes `source` and tells the engine, in its continue of the step numbered `at`.
+class TellingStay : public engine::Component {
+public:
+  void onContactStay(GameObject& /*other*/) override {
+    if (engine().time().physicsStepCount != at) return;
+    ++*source;
+    engine().restingChanged();
+  }
+  int* source = nullptr;
+  std::int64_t at = -1;
+};
+
+TEST_F(Contacts, AContinueRestingBetweenChangesComesWhereItWouldSeeAChange) {
+  // A change told by an earlier continue of the same step reaches it in that step; a move of
+  // either object or a change told between steps, in the next one; at rest, nothing comes.
+  GameObject& a = box("a", {0.0f, 0.0f});
+  box("b", {0.5f, 0.0f});
+  int source = 0;
+  TellingStay& teller = a.addComponent<TellingStay>();
+  teller.source = &source;
+  RestingStay& mirror = a.addComponent<RestingStay>();
+  mirror.source = &source;
+  steps(3);
+  const int settled = mirror.calls;
+  EXPECT_GE(settled, 1);
+  steps(3);
+  EXPECT_EQ(mirror.calls, settled) << "a continue at rest";
+
+  teller.at = e.time().physicsStepCount + 1;
+  steps(1);
+  EXPECT_EQ(mirror.seen, 1) << "a change earlier in the step is missed";
+
+  steps(2);
+  const int afterChange = mirror.calls;
+  source = 2;
+  a.setPosition({0.05f, 0.0f, 0.0f});
+  steps(1);
+  EXPECT_EQ(mirror.seen, 2) << "a move is missed";
+  steps(2);
+  EXPECT_LE(mirror.calls, afterChange + 2);
+
+  source = 3;
+  e.restingChanged();
+  steps(1);
+  EXPECT_EQ(mirror.seen, 3) << "a change told between steps is missed";
+}
+
 TEST_F(Contacts, AHandlerAddedToAnObjectAtRestGetsTheContinuesFromTheNextStep) {
   // Continues go only to objects that can take them; an object found to have no such handler
   // must get them again as soon as it is given one, whether the world was stepped or not.
