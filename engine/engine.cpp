@@ -254,17 +254,7 @@ void Engine::forEachStarted(const char* handler, unsigned which, F handle) {
       return;
     }
     if (o->destroying_ || !o->activeInHierarchy()) return;
-    if (!c->restsInFrames_) {
-      guard(o, c, handler, [c, &handle] { handle(*c); });
-      return;
-    }
-    // A resting handler that threw may have left its values half stored: it runs again.
-    bool ran = false;
-    guard(o, c, handler, [c, &handle, &ran] {
-      handle(*c);
-      ran = true;
-    });
-    if (!ran) restingChanged();
+    guardResting(o, c, handler, c->restsInFrames_, [c, &handle] { handle(*c); });
   };
   // The resting frame handlers are passed over only while nothing they read has changed since the
   // last frame walk began: each would store the values already there. What a handler of this

@@ -211,6 +211,22 @@ public:
       reportHandlerError(object, component, handler, "unknown exception");
     }
   }
+  // guard() for a handler that may rest between changes (`rests`, component.h): one that threw may
+  // have left its values half stored, so the resting handlers run again.
+  template <class F>
+  [[gnu::always_inline]] void guardResting(const GameObject* object, const Component* component,
+                                           std::string_view handler, bool rests, F&& f) noexcept {
+    if (!rests) {
+      guard(object, component, handler, f);
+      return;
+    }
+    bool ran = false;
+    guard(object, component, handler, [&] {
+      f();
+      ran = true;
+    });
+    if (!ran) restingChanged();
+  }
   enum class ContactPhase { Begin, Stay, End };
   // Delivers one contact phase to the components of `self` (skipped when hidden or destroyed).
   void deliverContact(ContactPhase phase, GameObject& self, GameObject& other);
@@ -226,17 +242,7 @@ public:
     if (self.destroying_ || !component.started_ || !component.handles(Component::kContactStay) ||
         !self.activeInHierarchy())
       return;
-    if (!component.restsInStays_) {
-      guard(&self, &component, "onContactStay", [&] { component.onContactStay(other); });
-      return;
-    }
-    // A resting handler that threw may have left its values half stored: it runs again.
-    bool ran = false;
-    guard(&self, &component, "onContactStay", [&] {
-      component.onContactStay(other);
-      ran = true;
-    });
-    if (!ran) restingChanged();
+    guardResting(&self, &component, "onContactStay", component.restsInStays_, [&] { component.onContactStay(other); });
   }
   // Whether continues to the component rest between changes (component.h).
   static bool staysRest(const Component& component) { return component.restsInStays_; }
@@ -330,7 +336,7 @@ private:
   std::vector<Component*> frameWalk_;    // see walkList
   std::vector<Component*> frameAwake_;   // frameWalk_ without the components resting between changes
   std::uint64_t restingChanges_ = 0;     // restingChanged() and drawChanged() so far
-  std::uint64_t frameWalkStamp_ = ~std::uint64_t{0};  // restStamp() as the last frame walk began
+  std::uint64_t frameWalkStamp_ = ~std::uint64_t{0};  // restingChanges() as the last frame walk began
   std::vector<Component*> stepWalk_;
   bool walking_ = false;                 // a walk runs: components that start wait in joinLater_
   std::vector<Component*> joinLater_;

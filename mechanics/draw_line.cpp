@@ -128,7 +128,7 @@ bool DrawLine::gateOfOwnDirection() const {
 void DrawLine::OnEventUpdate() {
   faceOrigin();
 
-  if (!ispush && !pushing && !pushed && !machineReturn) {
+  if (idle()) {
     const engine::Vec2 back = axisOf(MachineType) * -kRestOffset;
     keepPlaces();
     const engine::Vec3 tip = places_.tip;

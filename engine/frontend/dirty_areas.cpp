@@ -49,6 +49,11 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 
 bool overlaps(const PixelRect& a, const PixelRect& b) { return !intersect(a, b).empty(); }
 
+std::array<PixelRect, 4> around(const PixelRect& outer, const PixelRect& hole) {
+  return {PixelRect{outer.x0, outer.y0, outer.x1, hole.y0}, PixelRect{outer.x0, hole.y1, outer.x1, outer.y1},
+          PixelRect{outer.x0, hole.y0, hole.x0, hole.y1}, PixelRect{hole.x1, hole.y0, outer.x1, hole.y1}};
+}
+
 std::vector<PixelRect> changedAreas(const std::vector<DrawnStep>& before, const std::vector<DrawnStep>& after) {
   // Each new step takes the first unclaimed old step with its key.
   std::unordered_map<std::uint64_t, std::deque<long>> waiting;

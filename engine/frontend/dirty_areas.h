@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <vector>
 
 namespace engine::frontend {
@@ -23,6 +24,9 @@ struct PixelRect {
 PixelRect unite(const PixelRect& a, const PixelRect& b);
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 bool overlaps(const PixelRect& a, const PixelRect& b);
+// What of `outer` lies around `hole`, a rectangle inside it: the whole rows above and below it,
+// then the parts of its own rows left and right of it (any of them may be empty).
+std::array<PixelRect, 4> around(const PixelRect& outer, const PixelRect& hole);
 
 struct DrawnStep {
   std::uint64_t key = 0;  // what it draws, where, and under which clip

@@ -533,9 +533,7 @@ std::size_t Painter::send(const std::optional<PixelRect>& area, std::size_t firs
         // its backdrop): what the shade leaves there is painted over unseen.
         const PixelRect in = clipped(op.rect, clip);
         const PixelRect hidden = intersect(hiddenAbove(i, last), in);
-        for (const PixelRect& part : {PixelRect{in.x0, in.y0, in.x1, hidden.y0}, PixelRect{in.x0, hidden.y1, in.x1, in.y1},
-                                      PixelRect{in.x0, hidden.y0, hidden.x0, hidden.y1},
-                                      PixelRect{hidden.x1, hidden.y0, in.x1, hidden.y1}}) {
+        for (const PixelRect& part : around(in, hidden)) {
           const PixelRect p = hidden.empty() ? in : part;
           for (int y = p.y0; y < p.y1; y += kSolidTile)
             for (int x = p.x0; x < p.x1; x += kSolidTile) {

@@ -172,13 +172,12 @@ std::optional<std::size_t> SceneRenderer::drawAroundCover(std::size_t cover, con
   const std::vector<PixelRect> inside{hidden};
   if (painter_.settle(inside) != inside) return std::nullopt;
   const int w = static_cast<int>(target.outer.x), h = static_cast<int>(target.outer.y);
-  std::vector<PixelRect> around;
-  for (const PixelRect& r : {PixelRect{0, 0, w, hidden.y0}, PixelRect{0, hidden.y1, w, h},
-                             PixelRect{0, hidden.y0, hidden.x0, hidden.y1}, PixelRect{hidden.x1, hidden.y0, w, hidden.y1}})
-    if (!r.empty()) around.push_back(r);
+  std::vector<PixelRect> outside;
+  for (const PixelRect& r : around({0, 0, w, h}, hidden))
+    if (!r.empty()) outside.push_back(r);
   // Each area is drawn whole in itself (cleared, then every step that reaches it), so areas that
   // overlap draw the same pixels twice over.
-  std::size_t triangles = painter_.submit(painter_.settle(around));
+  std::size_t triangles = painter_.submit(painter_.settle(outside));
   triangles += painter_.submit(inside, cover, painter_.steps().size());
   return triangles;
 }

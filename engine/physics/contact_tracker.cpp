@@ -62,14 +62,14 @@ void ContactTracker::deliverStays(const std::vector<Pair>& pairs, bool open) {
   if (!open || deliveriesOf_ != openChanges_ || deliveriesAdded_ != added || deliveriesLacked_ != lacked) {
     kept = false;
     stayDeliveries_.clear();
-    std::vector<Component*>& takers = stayTakers_;
+    const auto deliveriesTo = [this](const GameObject& self, GameObject* other) {
+      stayTakers_.clear();
+      engine_.stayTakers(self, stayTakers_);
+      for (Component* c : stayTakers_) stayDeliveries_.push_back({c, other});
+    };
     for (const Pair& pair : pairs) {
-      takers.clear();
-      engine_.stayTakers(*pair.first->object, takers);
-      for (Component* c : takers) stayDeliveries_.push_back({c, pair.second->object});
-      takers.clear();
-      engine_.stayTakers(*pair.second->object, takers);
-      for (Component* c : takers) stayDeliveries_.push_back({c, pair.first->object});
+      deliveriesTo(*pair.first->object, pair.second->object);
+      deliveriesTo(*pair.second->object, pair.first->object);
     }
     deliveriesOf_ = open ? openChanges_ : 0;
     deliveriesAdded_ = added;
