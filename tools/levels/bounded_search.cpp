@@ -8,7 +8,6 @@
 #include "mechanics/rules/rules.h"
 #include "mechanics/rules/solver.h"
 #include "mechanics/rules/successors.h"
-#include "tools/levels/play_graph.h"
 #include "tools/levels/state_index.h"
 #include "tools/levels/win_bound.h"
 
@@ -61,113 +60,7 @@ private:
   const std::vector<Key>& keys_;
 };
 
-// Whether each idle pusher of `s` facing F taps alike with the cells `extra` occupied too.
-template <int F>
-bool tapsAlike(const Decoded& s, std::uint64_t extra) {
-  for (int j = 0; j < s.counts[F]; ++j) {
-    const int p = s.lists[F][j].cell;
-    if ((rules::search::kRays.ray[F][p] & extra) == 0) continue;  // the ray never gets there
-    const rules::search::MaskTap a = rules::search::tapIdle<F>(s.occupied, s.loose, p);
-    const rules::search::MaskTap b = rules::search::tapIdle<F>(s.occupied | extra, s.loose, p);
-    if (a.blocked != b.blocked || a.armLength != b.armLength || a.shovedFrom != b.shovedFrom || a.shovedTo != b.shovedTo)
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-BoundedOptimum optimumWithoutWall(const rules::Board& puzzle, const PlayGraph& graph, const StateIndex& graphIndex,
-                                  rules::Cell wall, int depth, std::size_t stateLimit) {
-  rules::Board without = puzzle;
-  without.clear(wall);
-  if (graph.limitReached() || rules::search::pieceCount(without) > rules::search::keyCapacity(2))
-    return optimumWithin(without, depth, stateLimit);
-  if (graph.won(0)) return BoundedOptimum{0, false};
-  BoundedOptimum result;
-  const std::uint64_t targets = without.targets();
-  const rules::search::KeyCodec<2> codec(without);
-  WinBound bound(without);
-  const std::uint64_t wallCell = rules::search::bitOf(rules::indexOf(wall));
-  const std::vector<Key>& graphKeys = graph.keys();
-
-  // A node is a state of the graph by its number, or kOutside | the number of one it does not hold.
-  constexpr std::uint32_t kOutside = 1u << 31;
-  std::vector<std::uint8_t> seen(graph.size(), 0);
-  thread_local std::size_t lastOutside = 0;
-  StateIndex outside(StateIndex::roomFor(lastOutside));
-  std::vector<Key> outsideKeys;
-  outsideKeys.reserve(lastOutside);
-  const LastSize remember(lastOutside, outsideKeys);
-  std::vector<std::uint32_t> layer{0}, next;
-  seen[0] = 1;
-  std::size_t held = 1;
-  // Adds a node met one layer on; true when the search then holds the most states it may.
-  const auto meet = [&](std::uint32_t node) {
-    next.push_back(node);
-    return ++held >= stateLimit;
-  };
-  for (int d = 0; d < depth && !layer.empty(); ++d) {
-    next.clear();
-    for (const std::uint32_t node : layer) {
-      const bool inGraph = (node & kOutside) == 0;
-      const Key key = inGraph ? graphKeys[node] : outsideKeys[node & ~kOutside];
-      const Decoded s = codec.decode(key);
-      if (d + bound.taps(s.blocks, idlePushers(s)) > depth) continue;
-      if (inGraph && tapsAlike<0>(s, wallCell) && tapsAlike<1>(s, wallCell) && tapsAlike<2>(s, wallCell) &&
-          tapsAlike<3>(s, wallCell)) {
-        for (const PlayEdge* e = graph.begin(node); e != graph.end(node); ++e) {
-          if (graph.won(e->to)) {
-            result.taps = d + 1;
-            return result;
-          }
-          if (seen[e->to]) continue;
-          seen[e->to] = 1;
-          if (meet(e->to)) {
-            result.limitReached = true;
-            return result;
-          }
-        }
-        continue;
-      }
-      // A successor past the bound is left out as it is met: it would be left out as it is
-      // expanded, and met again it is past the bound again.
-      bool won = false, full = false;
-      const int idle = idlePushers(s);
-      rules::search::forEachLazyTap<2>(key, s, [&](const rules::search::Successor& tap, const auto& make) {
-        if (tap.blocked || won || full) return;
-        const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
-        if (rules::isWon(targets, blocks)) {
-          won = true;
-          return;
-        }
-        if (d + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1)) > depth) return;
-        const Key to = make();
-        const std::uint64_t hash = to.hash();
-        if (const std::uint32_t g = graphIndex.lookup(to, hash); g != StateIndex::kAbsent) {
-          if (seen[g]) return;
-          seen[g] = 1;
-          full = meet(g);
-          return;
-        }
-        const auto [number, fresh] = outside.find(to, hash, outsideKeys);
-        if (!fresh) return;
-        outsideKeys.push_back(to);
-        full = meet(kOutside | number);
-      });
-      if (won) {
-        result.taps = d + 1;
-        return result;
-      }
-      if (full) {
-        result.limitReached = true;
-        return result;
-      }
-    }
-    layer.swap(next);
-  }
-  return result;  // every state within the bound searched: no win there
-}
 
 BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t stateLimit) {
   if (rules::search::pieceCount(puzzle) > rules::search::keyCapacity(2)) return solverOptimum(puzzle, depth, stateLimit);
@@ -181,7 +74,7 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
   WinBound bound(puzzle);
   const Key first = codec.encode(puzzle);
   const Decoded start = codec.decode(first);
-  if (bound.taps(start.blocks, start.pusherCount - start.counts[Decoded::kArmOut]) > depth) return result;
+  if (bound.taps(start.blocks, idlePushers(start)) > depth) return result;
 
   thread_local std::size_t lastKeys = 0;
   StateIndex index(StateIndex::roomFor(lastKeys));

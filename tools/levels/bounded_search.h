@@ -10,9 +10,6 @@
 
 namespace levels {
 
-class PlayGraph;
-class StateIndex;
-
 struct BoundedOptimum {
   std::optional<int> taps;    // the optimal tap count when it is at most the depth asked
   bool limitReached = false;  // the walk held `stateLimit` states before it could tell
@@ -21,12 +18,5 @@ struct BoundedOptimum {
 // The puzzle's optimum if it needs at most `depth` taps. Walks no deeper, so proving "more, or
 // never" costs no more than the layers up to `depth`.
 BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t stateLimit);
-
-// The same for `puzzle` without its wall at `wall`, searched over `graph`, the complete play graph
-// of `puzzle`, whose keys `graphIndex` holds (StateIndex::assign): every state of the graph is a
-// state of the board without the wall, and one whose taps all come out as they do with the wall
-// standing is not expanded again but followed along its edges.
-BoundedOptimum optimumWithoutWall(const rules::Board& puzzle, const PlayGraph& graph, const StateIndex& graphIndex,
-                                  rules::Cell wall, int depth, std::size_t stateLimit);
 
 }  // namespace levels

@@ -7,7 +7,6 @@
 #include "mechanics/rules/solver.h"
 #include "tools/levels/play_graph.h"
 #include "tools/levels/puzzle_measures.h"
-#include "tools/levels/state_index.h"
 
 namespace levels {
 
@@ -57,8 +56,6 @@ WallCheck findIdleWall(const rules::Board& puzzle, const PlayGraph& graph, int o
                        std::size_t stateLimit) {
   WallCheck check;
   const std::uint64_t reached = graph.reachedCells();
-  StateIndex graphIndex(0);  // the graph's keys, once any wall is to be tried
-  bool indexed = false;
   for (int i = 0; i < rules::kCellCount; ++i) {
     if (rules::contentOf(puzzle.code(i)) != rules::Content::Wall) continue;
     const rules::Cell cell = rules::cellAt(i);
@@ -67,10 +64,8 @@ WallCheck findIdleWall(const rules::Board& puzzle, const PlayGraph& graph, int o
       ++check.idleWalls;
       continue;
     }
-    if (!indexed) graphIndex.assign(graph.keys());
-    indexed = true;
     const rules::Board without = withoutPiece(puzzle, cell);
-    const BoundedOptimum o = optimumWithoutWall(puzzle, graph, graphIndex, cell, optimal, stateLimit);
+    const BoundedOptimum o = optimumWithin(without, optimal, stateLimit);
     if (o.limitReached) check.limitReached = true;
     if (o.taps != optimal) continue;
     const PlayGraph open(without, stateLimit);

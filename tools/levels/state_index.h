@@ -67,21 +67,6 @@ public:
     }
   }
 
-  // Holds exactly `keys`, each numbered by its place.
-  void assign(const std::vector<Key>& keys) { rehash(keys, std::bit_ceil(std::max(kFirstSlots, 2 * (keys.size() + 1)))); }
-
-  // The number of `key` (whose hash is `hash`), or kAbsent when it was never added.
-  static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
-  std::uint32_t lookup(const Key& key, std::uint64_t hash) const {
-    const std::uint32_t use = store_.use;
-    const Slot* slots = store_.slots.data();
-    for (std::size_t at = hash >> shift_;; at = (at + 1) & (size_ - 1)) {
-      const Slot& slot = slots[at];
-      if (slot.use != use) return kAbsent;
-      if (slot.key == key) return slot.number;
-    }
-  }
-
 private:
   struct Slot {
     Key key{};

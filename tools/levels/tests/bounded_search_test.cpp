@@ -16,7 +16,6 @@
 #include "tools/levels/level_set.h"
 #include "tools/levels/play_graph.h"
 #include "tools/levels/relevance.h"
-#include "tools/levels/state_index.h"
 #include "tools/levels/tests/random_board.h"
 #include "tools/levels/win_bound.h"
 
@@ -137,34 +136,6 @@ TEST(BoundedSearch, FindsTheOptimumWithinTheBoundAndNothingPastIt) {
     }
   }
   EXPECT_GT(solvable, 40) << "the boards should hold many solvable puzzles";
-}
-
-TEST(BoundedSearch, WithoutAWallOverThePlayGraphFindsWhatASearchOfTheOpenBoardFinds) {
-  std::vector<rules::Board> boards = randomBoards(200);
-  for (const char* file : {"Expert/700.txt", "Genius/20.txt", "Skilled/300.txt", "Ultimate/3.txt"})
-    boards.push_back(rules::readLevel(readFile(std::filesystem::path(PUSHERS_SOURCE_DIR) / "levels" / file)).board);
-  int walls = 0;
-  for (const rules::Board& board : boards) {
-    const PlayGraph graph(board, kLimit);
-    ASSERT_FALSE(graph.limitReached());
-    StateIndex index(0);
-    index.assign(graph.keys());
-    for (int i = 0; i < rules::kCellCount; ++i) {
-      if (rules::contentOf(board.code(i)) != rules::Content::Wall) continue;
-      ++walls;
-      const rules::Board open = withoutPiece(board, rules::cellAt(i));
-      const int optimum = PlayGraph(open, kLimit).optimum();
-      const int far = optimum < 0 ? 30 : optimum;
-      for (const int depth : {far - 1, far, far + 2}) {
-        const BoundedOptimum found = optimumWithoutWall(board, graph, index, rules::cellAt(i), depth, kLimit);
-        EXPECT_FALSE(found.limitReached);
-        EXPECT_EQ(found.taps, optimumWithin(open, depth, kLimit).taps)
-            << "depth " << depth << ", without the wall at " << rules::tapText({rules::cellAt(i)}) << "\n"
-            << rules::picture(board);
-      }
-    }
-  }
-  EXPECT_GT(walls, 200);
 }
 
 }  // namespace
