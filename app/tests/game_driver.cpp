@@ -247,9 +247,11 @@ json Game::waitFor(const std::string& step, const std::function<bool(const json&
   const fs::path& keep = keep_;
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   json last;
-  json before;  // `steady` of the capture before, when that one was ready
+  json held;  // `steady` of the ready captures since `heldSince`, all alike
+  auto heldSince = std::chrono::steady_clock::now();
   for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
     const std::string name = step + "-" + std::to_string(i);
+    const auto asked = std::chrono::steady_clock::now();
     last = capture(name);
     if (last.empty()) return last;
     const fs::path png = data_ / "captures" / (name + ".png");
@@ -257,10 +259,15 @@ json Game::waitFor(const std::string& step, const std::function<bool(const json&
     bool done = ready(last);
     if (done && steady) {
       json now = steady(last);
-      done = !before.is_null() && before == now;
-      before = std::move(now);
+      if (held.is_null() || held != now) {
+        held = std::move(now);
+        heldSince = asked;
+        done = false;
+      } else {
+        done = std::chrono::steady_clock::now() - heldSince >= kSteadyFor;
+      }
     } else {
-      before = json();
+      held = json();
     }
     if (done && !keep.empty()) {
       fs::rename(png, keep / (step + ".png"));

@@ -81,10 +81,12 @@ public:
   // none came; a failure is added unless `quiet`).
   json capture(const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds(20), bool quiet = false);
 
-  // Captures again and again until `ready` holds and `steady` (when given) reads the same in two
-  // captures in a row: a page still sliding or a board still moving is not clicked on. Keeps that
-  // step's screenshot and dump (see keepStepsIn) and returns the dump (empty on a timeout, after a
-  // failure).
+  // Captures again and again until `ready` holds and `steady` (when given) reads the same in every
+  // capture over kSteadyFor: a page still sliding or a board still moving is not clicked on. Two
+  // captures in a row are not enough: frames come faster than physics steps, and two frames
+  // without a step between them show a moving arm standing still. Keeps that step's screenshot
+  // and dump (see keepStepsIn) and returns the dump (empty on a timeout, after a failure).
+  static constexpr std::chrono::milliseconds kSteadyFor{100};
   json waitFor(const std::string& step, const std::function<bool(const json&)>& ready,
                const std::function<json(const json&)>& steady = nullptr);
   // Where waitFor keeps each step's <step>.png and <step>.json; nowhere by default.
