@@ -45,6 +45,27 @@ BoundedOptimum solverOptimum(const rules::Board& puzzle, int depth, std::size_t 
 
 int idlePushers(const Decoded& s) { return s.pusherCount - s.counts[Decoded::kArmOut]; }
 
+// Where the pushers of `s` stand: a carried state holds them in groups by facing.
+PusherCells pusherCellsOf(const rules::search::CarriedState& s, const rules::search::PusherGroups& groups) {
+  PusherCells cells{};
+  for (int f = 0; f < 4; ++f)
+    for (int j = groups[f]; j < groups[f + 1]; ++j) cells[f] |= rules::search::bitOf(s.pushers[j].cell);
+  return cells;
+}
+
+// Whether the tap shoved a pusher (not a block) of a state whose blocks are `blocks`.
+bool shovesPusher(const rules::search::Successor& tap, std::uint64_t blocks) {
+  return tap.shovedFrom != tap.shovedTo && ((blocks >> tap.shovedFrom) & 1) == 0;
+}
+
+// `cells` with the pusher at `from` moved to `to`.
+PusherCells moved(PusherCells cells, int from, int to) {
+  const std::uint64_t slid = rules::search::bitOf(from) | rules::search::bitOf(to);
+  for (std::uint64_t& c : cells)
+    if ((c & rules::search::bitOf(from)) != 0) c ^= slid;
+  return cells;
+}
+
 // The keys a search of this kind held last on the thread: the searches of one puzzle, one after
 // the other, tend to be alike in size, and an index sized for them is not hashed again as it
 // grows. The count is taken as the search ends.
@@ -74,7 +95,7 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
   WinBound bound(puzzle);
   const Key first = codec.encode(puzzle);
   const Decoded start = codec.decode(first);
-  if (bound.taps(start.blocks, idlePushers(start)) > depth) return result;
+  if (bound.taps(start.blocks, idlePushers(start), bound.startArrangement()) > depth) return result;
 
   thread_local std::size_t lastKeys = 0;
   StateIndex index(StateIndex::roomFor(lastKeys));
@@ -104,6 +125,8 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
     const std::uint64_t pieces = key.words[0] & rules::search::kCellMask;
     const rules::search::CarriedState& s = carried[head];
     const int idle = s.idle[0] + s.idle[1] + s.idle[2] + s.idle[3];
+    const PusherCells cells = pusherCellsOf(s, groups);
+    const int standing = bound.arrangement(cells);
     rules::search::forEachLazyCarriedTap(
         key, pieces, s, groups,
         [&](const rules::search::Successor& tap, int slot, int armLength, const auto& to) {
@@ -113,7 +136,10 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
             n.fate = Fate::Dropped;
           } else if (rules::isWon(targets, blocks)) {
             n.fate = Fate::Wins;
-          } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1)) > depth) {
+          } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1),
+                                            shovesPusher(tap, s.blocks)
+                                                ? bound.arrangement(moved(cells, tap.shovedFrom, tap.shovedTo))
+                                                : standing) > depth) {
             n.fate = Fate::Dropped;
           } else {
             n.fate = Fate::Open;

@@ -70,7 +70,16 @@ int idlePushers(const rules::Board& b) {
   return n;
 }
 
-// Every state from which a win is left: the bound is at most its distance to the win.
+PusherCells pusherCellsOf(const rules::Board& b) {
+  PusherCells cells{};
+  for (int i = 0; i < rules::kCellCount; ++i)
+    if (rules::contentOf(b.code(i)) == rules::Content::Pusher)
+      cells[static_cast<std::size_t>(rules::facingOf(b.code(i)))] |= std::uint64_t{1} << i;
+  return cells;
+}
+
+// Every state from which a win is left: the bound is at most its distance to the win, with the
+// pushers where they stand in the state and where they stood at the start.
 void expectBoundBelowDistances(const rules::Board& board) {
   const PlayGraph graph(board, kLimit);
   ASSERT_FALSE(graph.limitReached()) << rules::picture(board);
@@ -78,7 +87,11 @@ void expectBoundBelowDistances(const rules::Board& board) {
   for (std::size_t s = 0; s < graph.size(); ++s) {
     if (graph.distance(s) == PlayGraph::kFar) continue;
     const rules::Board state = graph.state(s);
-    ASSERT_LE(bound.taps(state.blocks(), idlePushers(state)), graph.distance(s))
+    const int here = bound.arrangement(pusherCellsOf(state));
+    ASSERT_LE(bound.taps(state.blocks(), idlePushers(state), here), graph.distance(s))
+        << "start:\n" << rules::picture(board) << "state:\n" << rules::picture(state);
+    ASSERT_LE(bound.taps(state.blocks(), idlePushers(state), bound.startArrangement()),
+              bound.taps(state.blocks(), idlePushers(state), here))
         << "start:\n" << rules::picture(board) << "state:\n" << rules::picture(state);
   }
 }
@@ -111,8 +124,20 @@ TEST(WinBound, CountsTheSlidesAndRetractionsThatNoWinCanDoWithout) {
   for (const Case& c : cases) {
     const rules::Board board = parsePicture(c.board);
     WinBound bound(board);
-    EXPECT_EQ(bound.taps(board.blocks(), idlePushers(board)), c.taps) << c.name;
+    EXPECT_EQ(bound.taps(board.blocks(), idlePushers(board), bound.startArrangement()), c.taps) << c.name;
+    EXPECT_EQ(bound.taps(board.blocks(), idlePushers(board), bound.arrangement(pusherCellsOf(board))), c.taps)
+        << c.name;
   }
+}
+
+TEST(WinBound, ReachesOnlyWhatThePushersReachFromWhereTheyStand) {
+  const rules::Board start = parsePicture(". .o . . . .\n. T . . . .\n. ^ . . . .");
+  WinBound bound(start);
+  EXPECT_EQ(bound.taps(start.blocks(), 1, bound.startArrangement()), 1);
+  // Shoved aside, the only pusher facing up never gets below the block again: nothing faces right.
+  const rules::Board aside = parsePicture(". .o . . . .\n. T . . . .\n^ . . . . .");
+  EXPECT_EQ(bound.taps(aside.blocks(), 1, bound.arrangement(pusherCellsOf(aside))), WinBound::kNever);
+  EXPECT_EQ(bound.arrangement(pusherCellsOf(start)), bound.startArrangement());
 }
 
 TEST(BoundedSearch, FindsTheOptimumWithinTheBoundAndNothingPastIt) {
