@@ -1,6 +1,7 @@
 // Breadth-first, layer by layer, over the keys of the grid rules' successors.
 #include "tools/levels/bounded_search.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -21,6 +22,8 @@ using Key = StateIndex::Key;
 // key, made only then: most taps of a bounded search lead past its bound.
 // With it, the tap as carryTap() takes it (packMove).
 enum class Fate : std::uint8_t { Dropped, Wins, Open };
+// States expanded together (see optimumWithin).
+constexpr std::size_t kBatch = 8;
 struct Next {
   Key key;
   std::uint64_t hash;
@@ -111,62 +114,74 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
   carried.makeRoom(0, 0, 1);
   carried[0] = rules::search::carriedState(start, groups);
   const int pushers = groups[4];
-  std::array<Next, rules::kCellCount> next;
+  // States are expanded a batch at a time, within a layer, every tap of the batch made (its slot
+  // loading) before any is looked up, as in a play graph: the look-ups run in state order and cell
+  // order, as one expansion after the other would make them.
+  std::array<Next, kBatch * rules::kCellCount> next;
+  std::array<std::uint64_t, kBatch> pieces{};
   std::size_t layerEnd = 1;
   int layer = 0;  // the depth of the states being expanded
-  for (std::size_t head = 0; head < keys.size(); ++head) {
+  for (std::size_t head = 0; head < keys.size();) {
     if (head == layerEnd) {
       ++layer;
       layerEnd = keys.size();
     }
     if (layer >= depth) return result;  // a successor would lie past the bound
-    carried.makeRoom(head, keys.size(), keys.size() + static_cast<std::size_t>(pushers));
-    const Key key = keys[head];
-    const std::uint64_t pieces = key.words[0] & rules::search::kCellMask;
-    const rules::search::CarriedState& s = carried[head];
-    const int idle = s.idle[0] + s.idle[1] + s.idle[2] + s.idle[3];
-    const PusherCells cells = pusherCellsOf(s, groups);
-    const int standing = bound.arrangement(cells);
-    rules::search::forEachLazyCarriedTap(
-        key, pieces, s, groups,
-        [&](const rules::search::Successor& tap, int slot, int armLength, const auto& to) {
-          Next& n = next[tap.pusher.rank];
-          const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
-          if (tap.blocked) {
-            n.fate = Fate::Dropped;
-          } else if (rules::isWon(targets, blocks)) {
-            n.fate = Fate::Wins;
-          } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1),
-                                            shovesPusher(tap, s.blocks)
-                                                ? bound.arrangement(moved(cells, tap.shovedFrom, tap.shovedTo))
-                                                : standing) > depth) {
-            n.fate = Fate::Dropped;
-          } else {
-            n.fate = Fate::Open;
-            n.key = to();
-            n.hash = n.key.hash();
-            n.move = packMove(slot, armLength, tap.shovedFrom, tap.shovedTo);
-            index.prefetch(n.hash);
-          }
-        });
-    for (int j = 0; j < pushers; ++j) {
-      const Next& n = next[static_cast<std::size_t>(j)];
-      if (n.fate == Fate::Dropped) continue;
-      if (n.fate == Fate::Wins) {
-        result.taps = layer + 1;
-        return result;
-      }
-      if (!index.find(n.key, n.hash, keys).second) continue;
-      keys.push_back(n.key);
-      rules::search::CarriedState& made = carried[keys.size() - 1];
-      made = s;
-      rules::search::carryTap(made, groups, pieces, n.move & 255, (n.move >> 8) & 255, (n.move >> 16) & 255,
-                              (n.move >> 24) & 255);
-      if (keys.size() >= stateLimit) {
-        result.limitReached = true;
-        return result;
+    const std::size_t batchEnd = std::min(head + kBatch, layerEnd);
+    carried.makeRoom(head, keys.size(), keys.size() + (batchEnd - head) * static_cast<std::size_t>(pushers));
+    for (std::size_t b = head; b < batchEnd; ++b) {
+      const Key key = keys[b];
+      pieces[b - head] = key.words[0] & rules::search::kCellMask;
+      const rules::search::CarriedState& s = carried[b];
+      const int idle = s.idle[0] + s.idle[1] + s.idle[2] + s.idle[3];
+      const PusherCells cells = pusherCellsOf(s, groups);
+      const int standing = bound.arrangement(cells);
+      Next* taps = &next[(b - head) * static_cast<std::size_t>(pushers)];
+      rules::search::forEachLazyCarriedTap(
+          key, pieces[b - head], s, groups,
+          [&](const rules::search::Successor& tap, int slot, int armLength, const auto& to) {
+            Next& n = taps[tap.pusher.rank];
+            const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
+            if (tap.blocked) {
+              n.fate = Fate::Dropped;
+            } else if (rules::isWon(targets, blocks)) {
+              n.fate = Fate::Wins;
+            } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1),
+                                              shovesPusher(tap, s.blocks)
+                                                  ? bound.arrangement(moved(cells, tap.shovedFrom, tap.shovedTo))
+                                                  : standing) > depth) {
+              n.fate = Fate::Dropped;
+            } else {
+              n.fate = Fate::Open;
+              n.key = to();
+              n.hash = n.key.hash();
+              n.move = packMove(slot, armLength, tap.shovedFrom, tap.shovedTo);
+              index.prefetch(n.hash);
+            }
+          });
+    }
+    for (std::size_t b = head; b < batchEnd; ++b) {
+      const Next* taps = &next[(b - head) * static_cast<std::size_t>(pushers)];
+      for (int j = 0; j < pushers; ++j) {
+        const Next& n = taps[j];
+        if (n.fate == Fate::Dropped) continue;
+        if (n.fate == Fate::Wins) {
+          result.taps = layer + 1;
+          return result;
+        }
+        if (!index.find(n.key, n.hash, keys).second) continue;
+        keys.push_back(n.key);
+        rules::search::CarriedState& made = carried[keys.size() - 1];
+        made = carried[b];
+        rules::search::carryTap(made, groups, pieces[b - head], n.move & 255, (n.move >> 8) & 255,
+                                (n.move >> 16) & 255, (n.move >> 24) & 255);
+        if (keys.size() >= stateLimit) {
+          result.limitReached = true;
+          return result;
+        }
       }
     }
+    head = batchEnd;
   }
   return result;  // every state within the bound searched: no win there
 }
