@@ -29,6 +29,7 @@ struct Next {
   std::uint64_t hash;
   Fate fate;
   std::uint32_t move;
+  int standing;  // the arrangement of the pushers after the tap (WinBound::arrangement)
 };
 
 // The pusher's slot, its arm's length after the tap, what slid where: a byte each.
@@ -107,6 +108,8 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
   const LastSize remember(lastKeys, keys);
   index.find(first, first.hash(), keys);
   keys.push_back(first);
+  std::vector<int> standingOf{bound.startArrangement()};  // each state's arrangement of pushers
+  standingOf.reserve(lastKeys);
   // Each state's decoded form is carried from the state it was first reached from, by the tap
   // that reached it, as in a play graph (play_graph.cpp).
   rules::search::CarriedRing& carried = threadCarriedRing();
@@ -134,22 +137,22 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
       pieces[b - head] = key.words[0] & rules::search::kCellMask;
       const rules::search::CarriedState& s = carried[b];
       const int idle = s.idle[0] + s.idle[1] + s.idle[2] + s.idle[3];
-      const PusherCells cells = pusherCellsOf(s, groups);
-      const int standing = bound.arrangement(cells);
+      const int standing = standingOf[b];
       Next* taps = &next[(b - head) * static_cast<std::size_t>(pushers)];
       rules::search::forEachLazyCarriedTap(
           key, pieces[b - head], s, groups,
           [&](const rules::search::Successor& tap, int slot, int armLength, const auto& to) {
             Next& n = taps[tap.pusher.rank];
             const std::uint64_t blocks = rules::search::blocksAfter(s.blocks, tap);
-            if (tap.blocked) {
-              n.fate = Fate::Dropped;
-            } else if (rules::isWon(targets, blocks)) {
-              n.fate = Fate::Wins;
-            } else if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1),
-                                              shovesPusher(tap, s.blocks)
-                                                  ? bound.arrangement(moved(cells, tap.shovedFrom, tap.shovedTo))
-                                                  : standing) > depth) {
+            if (tap.blocked || rules::isWon(targets, blocks)) {
+              n.fate = tap.blocked ? Fate::Dropped : Fate::Wins;
+              return;
+            }
+            // Pushers stand where they stood unless the tap shoved one.
+            n.standing = shovesPusher(tap, s.blocks)
+                             ? bound.arrangement(moved(pusherCellsOf(s, groups), tap.shovedFrom, tap.shovedTo))
+                             : standing;
+            if (layer + 1 + bound.taps(blocks, idle + (tap.extends ? -1 : 1), n.standing) > depth) {
               n.fate = Fate::Dropped;
             } else {
               n.fate = Fate::Open;
@@ -171,6 +174,7 @@ BoundedOptimum optimumWithin(const rules::Board& puzzle, int depth, std::size_t 
         }
         if (!index.find(n.key, n.hash, keys).second) continue;
         keys.push_back(n.key);
+        standingOf.push_back(n.standing);
         rules::search::CarriedState& made = carried[keys.size() - 1];
         made = carried[b];
         rules::search::carryTap(made, groups, pieces[b - head], n.move & 255, (n.move >> 8) & 255,
