@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/frontend/font_lookup.h"
+#include "engine/frontend/output_warm_up.h"
 #include "engine/frontend/request_watch.h"
 #include "engine/frontend/scene_renderer.h"
 #include "engine/frontend/screenshot.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::int64_t kWarmUpFrames = 30;
 constexpr const char* kRequestFile = "capture.request";
+// Of a frame's CPU time, what the warm-up after a full-screen toggle may take up to.
+constexpr double kWarmUpBudgetSeconds = 0.0015;
 
 double cpuSeconds() {
   timespec t{};
@@ -60,6 +64,9 @@ Frontend::Frontend(Engine& engine, FrontendOptions options) : engine_(engine), o
   window_ = std::make_unique<Window>(options_.window);
   Log::info("window: renderer " + window_->rendererName());
   renderer_ = std::make_unique<SceneRenderer>(window_->renderer(), findFonts(options_.fontPath), pictures_, looks_);
+  const auto [screenWidth, screenHeight] = window_->screenPixels();
+  renderer_->reserveKeptFrame(screenWidth, screenHeight);
+  warmUp_ = std::make_unique<OutputWarmUp>(*window_);
   auto input = std::make_unique<SdlInput>(*window_);
   input_ = input.get();
   engine_.setInputSource(std::move(input));
@@ -135,13 +142,27 @@ bool Frontend::frame(const std::function<bool()>& stop) {
     input_->paused.reset();
   }
   engine_.tick(frameSeconds);
-  if (input_->toggleFullscreen) window_->toggleFullscreen();
+  if (input_->toggleFullscreen) {
+    window_->toggleFullscreen();
+    warmUp_->start();
+  }
   input_->toggleFullscreen = false;
 
   const std::vector<std::filesystem::path> captures = capturesAsked();
-  const bool force = !captures.empty() || !screenshots_.empty() || input_->redraw || stats.frames == 0;
-  input_->redraw = false;
-  const DrawStats drawn = renderer_->draw(engine_, window_->drawingBox(), force);
+  const bool asked = !captures.empty() || !screenshots_.empty() || stats.frames == 0;
+  if (asked) {
+    window_->deliverHeldEvents();
+    warmUp_->cancel();
+  }
+  // After a toggle the frame waits for the new size's memory (output_warm_up.h), still asking for
+  // a redraw; a capture does not wait.
+  DrawStats drawn;
+  const auto prepare = [this] { renderer_->prepare(engine_, window_->drawingBox()); };
+  if (!warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, prepare)) {
+    const bool force = asked || input_->redraw;
+    input_->redraw = false;
+    drawn = renderer_->draw(engine_, window_->drawingBox(), force);
+  }
   for (const auto& base : captures) capture(base);
   for (const auto& path : std::exchange(screenshots_, {})) {
     try {
@@ -162,6 +183,8 @@ bool Frontend::frame(const std::function<bool()>& stop) {
     SDL_RenderPresent(window_->renderer());
     ++stats.framesDrawn;
   }
+  if (std::getenv("TRACE_FRAMES") && cpuSeconds() - cpuAtBegin > 0.0008)
+    Log::info("TRACE frame " + std::to_string(engine_.time().frameCount) + " " + std::to_string((cpuSeconds() - cpuAtBegin) * 1e3) + (drawn.drawn ? " drawn" : " held"));
   ++stats.frames;
   if (stats.frames == 1) {
     stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - options_.startedAt).count();

@@ -33,6 +33,7 @@ class KeyboardControl;
 
 namespace engine::frontend {
 
+class OutputWarmUp;
 class RequestWatch;
 class SceneRenderer;
 class SdlInput;
@@ -98,6 +99,7 @@ private:
   StateLooks looks_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<OutputWarmUp> warmUp_;  // after a full-screen toggle
   std::shared_ptr<UiDispatch> dispatch_;
   std::shared_ptr<KeyboardControl> keyboard_;
   SdlInput* input_ = nullptr;  // owned by the engine

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log.h"
@@ -36,31 +37,43 @@ RetainedFrame::~RetainedFrame() {
 }
 
 bool RetainedFrame::bind() {
+  if (!fit()) return false;
+  // The frame is drawn in the texture's top-left corner, the output's size (a fill of the whole
+  // viewport stays in it).
+  const SDL_Rect frame{0, 0, width_, height_};
+  if (SDL_SetRenderTarget(renderer_, texture_) != 0 || SDL_RenderSetViewport(renderer_, &frame) != 0) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    drop();
+    return false;
+  }
+  return true;
+}
+
+bool RetainedFrame::fit() {
   if (unsupported_) return false;
   SDL_SetRenderTarget(renderer_, nullptr);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  if (!texture_ || w != width_ || h != height_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (underlay_) SDL_DestroyTexture(underlay_);
-    underlay_ = nullptr;
-    underlayHolds_ = false;
-    drop();
-    texture_ = SDL_CreateTexture(renderer_, outputFormat(renderer_), SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!texture_) {
-      Log::warning(std::string("drawing: no texture to keep the frame in (") + SDL_GetError() +
-                   "); every frame is drawn whole");
-      unsupported_ = true;
-      return false;
-    }
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    width_ = w;
-    height_ = h;
-  }
-  if (SDL_SetRenderTarget(renderer_, texture_) != 0) {
-    drop();
+  if (w == width_ && h == height_ && texture_) return true;
+  // A new size: the kept frame holds nothing of it, and the underlay (of the output's size) goes.
+  if (underlay_) SDL_DestroyTexture(underlay_);
+  underlay_ = nullptr;
+  underlayHolds_ = false;
+  drop();
+  width_ = w;
+  height_ = h;
+  if (texture_ && w <= textureWidth_ && h <= textureHeight_) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  textureWidth_ = std::max(w, reserveWidth_);
+  textureHeight_ = std::max(h, reserveHeight_);
+  texture_ = SDL_CreateTexture(renderer_, outputFormat(renderer_), SDL_TEXTUREACCESS_TARGET, textureWidth_, textureHeight_);
+  if (!texture_) {
+    Log::warning(std::string("drawing: no texture to keep the frame in (") + SDL_GetError() +
+                 "); every frame is drawn whole");
+    unsupported_ = true;
     return false;
   }
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   return true;
 }
 
@@ -75,25 +88,32 @@ bool RetainedFrame::bindUnderlay() {
 }
 
 void RetainedFrame::underlayDrawn(std::uint64_t key) {
-  SDL_SetRenderTarget(renderer_, texture_);
+  bindKept();
   underlayKey_ = key;
   underlayHolds_ = true;
 }
 
 void RetainedFrame::keptToUnderlay(std::uint64_t key) {
   if (!bindUnderlay()) {
-    SDL_SetRenderTarget(renderer_, texture_);
+    bindKept();
     return;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  const SDL_Rect frame{0, 0, width_, height_};
+  SDL_RenderCopy(renderer_, texture_, &frame, nullptr);
   underlayDrawn(key);
 }
 
 void RetainedFrame::underlayToKept() {
-  SDL_SetRenderTarget(renderer_, texture_);
+  bindKept();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (underlayHolds_) SDL_RenderCopy(renderer_, underlay_, nullptr, nullptr);
+}
+
+void RetainedFrame::bindKept() {
+  const SDL_Rect frame{0, 0, width_, height_};
+  SDL_SetRenderTarget(renderer_, texture_);
+  SDL_RenderSetViewport(renderer_, &frame);
 }
 
 void RetainedFrame::show(const std::vector<PixelRect>* changed) {
@@ -105,7 +125,8 @@ void RetainedFrame::show(const std::vector<PixelRect>* changed) {
       if (!r.empty()) SDL_RenderCopy(renderer_, texture_, &box, &box);
     }
   } else {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect frame{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, texture_, &frame, &frame);
   }
   holdsFrame_ = outputHolds_ = true;
 }

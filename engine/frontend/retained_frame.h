@@ -1,5 +1,6 @@
-// A texture the size of the renderer's output that holds the last frame between frames, so that a
-// new frame need only redraw what changed in it; it is copied to the output to be shown.
+// A texture at least the size of the renderer's output that holds the last frame between frames
+// (in its top-left corner), so that a new frame need only redraw what changed in it; it is copied
+// to the output to be shown.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,15 @@ public:
   // Makes the renderer draw into the kept frame, made anew when the output's size changed.
   // Returns false, leaving the renderer on its output, when it cannot draw into textures.
   bool bind();
+  // Fits the kept frame to the output's size without drawing into it: a texture is made only when
+  // the size is beyond the one it has (the frame is kept in its top-left corner). Returns false
+  // when it cannot be kept. Leaves the renderer on its output.
+  bool fit();
+  // The least size the texture is made at (the screen's, so that going full screen makes none).
+  void reserve(int width, int height) {
+    reserveWidth_ = width;
+    reserveHeight_ = height;
+  }
   // True when the kept frame holds a frame drawn since it was made (false after bind() made it).
   bool holdsFrame() const { return holdsFrame_; }
   // Points the renderer back at its output and copies the kept frame there, so that the output
@@ -47,12 +57,17 @@ public:
   bool underlayHolds(std::uint64_t key) const { return underlayHolds_ && underlayKey_ == key; }
 
 private:
+  // Points the renderer at the kept frame, its viewport the output's size.
+  void bindKept();
+
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  int reserveWidth_ = 0, reserveHeight_ = 0;
   SDL_Texture* underlay_ = nullptr;
   std::uint64_t underlayKey_ = 0;
   bool underlayHolds_ = false;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // the output's size, which the frame and the underlay have
   bool holdsFrame_ = false;
   bool outputHolds_ = false;   // the output holds the last frame shown
   bool outputKeeps_ = false;   // the output keeps its pixels when presented (software renderer)

@@ -65,14 +65,7 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   recorded_ = now;
   timeDriven_ = false;
   stats.recorded = true;
-  const Camera* camera = Camera::main(engine);
-  const Color bg = camera ? camera->background : emptyBackground;
-  // The clear paints the canvas's background; only the bars are painted over it, so that no pass
-  // over the whole window is spent on a background rectangle.
-  painter_.shapeBudget = shapeBudget;
-  painter_.begin(target.scale > 0.0f ? bg : barColor);
-  if (target.scale > 0.0f) record(engine, target, camera, stats);
-  text_.endFrame();
+  recordFrame(engine, target, stats);
   const std::uint64_t signature = painter_.signature();
   if (!force && signature == shown_) return stats;
   shown_ = signature;
@@ -109,6 +102,24 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
     kept_.drop();
   }
   return stats;
+}
+
+void SceneRenderer::prepare(Engine& engine, const Letterbox& target) {
+  applyGridLayouts(engine);
+  if (retain) kept_.fit();
+  DrawStats unused;
+  recordFrame(engine, target, unused);
+}
+
+void SceneRenderer::recordFrame(Engine& engine, const Letterbox& target, DrawStats& stats) {
+  const Camera* camera = Camera::main(engine);
+  const Color bg = camera ? camera->background : emptyBackground;
+  // The clear paints the canvas's background; only the bars are painted over it, so that no pass
+  // over the whole window is spent on a background rectangle.
+  painter_.shapeBudget = shapeBudget;
+  painter_.begin(target.scale > 0.0f ? bg : barColor);
+  if (target.scale > 0.0f) record(engine, target, camera, stats);
+  text_.endFrame();
 }
 
 std::size_t SceneRenderer::coverStep(std::int64_t whole) const { return coverStep(painter_.steps(), whole); }

@@ -56,6 +56,13 @@ public:
   // pictures, the looks and the colours here are as they were at the last recording, and nothing
   // in that recording moved by itself with time (an animator's pose still settling).
   DrawStats draw(Engine& engine, const Letterbox& target, bool force = false);
+  // Records the frame without sending it, and fits the kept frame to the output: after a change of
+  // the window's size, the pictures and texts at the new scale are made here, a frame before the
+  // draw that sends them (which records again and draws the frame whole).
+  void prepare(Engine& engine, const Letterbox& target);
+  // The least size, in the output's pixels, of the texture the frame is kept in (the screen's, so
+  // that going full screen makes no new one).
+  void reserveKeptFrame(int width, int height) { kept_.reserve(width, height); }
 
   Color barColor{0.03f, 0.035f, 0.05f, 1.0f};  // around the canvas
   Color focusRing{1.0f, 0.85f, 0.3f, 1.0f};     // around the button that has the keyboard's focus
@@ -71,6 +78,8 @@ public:
   float partialLimit = 0.6f;
 
 private:
+  // The painter's steps for the frame, texts included.
+  void recordFrame(Engine& engine, const Letterbox& target, DrawStats& stats);
   void record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats);
   // What the last recording was made from; equal ones record the same frame.
   struct Inputs {

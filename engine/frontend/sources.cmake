@@ -25,6 +25,7 @@ pushers_library(pushers_frontend SOURCES
   frontend/shape_raster.cpp
   frontend/painter.cpp
   frontend/retained_frame.cpp
+  frontend/output_warm_up.cpp
   frontend/font_lookup.cpp
   frontend/text_renderer.cpp
   frontend/scene_renderer.cpp

@@ -167,6 +167,29 @@ WindowPlacement Window::windowedPlacement() const {
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::toggleFullscreen() {
+  // While the calls run, every event SDL sends is taken out of its flow before its watchers (the
+  // renderer's among them) see it, and kept. A change of SDL's event filter empties its queue:
+  // what waits there is set aside meanwhile and put back as it was.
+  std::vector<SDL_Event> waiting;
+  for (SDL_Event e; SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) waiting.push_back(e);
+  SDL_EventFilter previous = nullptr;
+  void* previousData = nullptr;
+  if (SDL_GetEventFilter(&previous, &previousData) != SDL_TRUE) previous = nullptr;
+  const auto hold = [](void* self, SDL_Event* e) -> int {
+    static_cast<Window*>(self)->held_.push_back(*e);
+    return 0;
+  };
+  SDL_SetEventFilter(hold, this);
+  switchFullscreen();
+  SDL_SetEventFilter(previous, previous ? previousData : nullptr);
+  if (!waiting.empty()) SDL_PeepEvents(waiting.data(), static_cast<int>(waiting.size()), SDL_ADDEVENT, 0, 0);
+}
+
+void Window::deliverHeldEvents() {
+  for (SDL_Event& e : std::exchange(held_, {})) SDL_PushEvent(&e);
+}
+
+void Window::switchFullscreen() {
   if (!fullscreen()) {
     SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
@@ -176,9 +199,28 @@ void Window::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, 0);
   // Leaving full screen, SDL can keep the full-screen size as the window's (when no resize comes
   // back from the window system), and the frames and the pointer would follow it: the windowed
-  // size and place are set again, which also tells the renderer.
-  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  // size and place are set again, which also tells the renderer. Each is set only when it is not
+  // already so, since each costs round trips to the window system (and a size sent again makes the
+  // window's pixels anew).
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != windowed_.w || h != windowed_.h) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (x != windowed_.x || y != windowed_.y) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+std::pair<int, int> Window::screenPixels() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return {0, 0};
+  // The mode is in points where the window system scales (high-DPI): as many pixels per point as
+  // the window has.
+  int points = 0, pixels = 0, h = 0;
+  SDL_GetWindowSize(window_, &points, &h);
+  SDL_GetRendererOutputSize(renderer_, &pixels, &h);
+  if (points <= 0 || pixels <= points) return {mode.w, mode.h};
+  const double ratio = static_cast<double>(pixels) / points;
+  return {static_cast<int>(mode.w * ratio + 0.5), static_cast<int>(mode.h * ratio + 0.5)};
 }
 
 std::string Window::rendererName() const {

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <SDL_events.h>
 
 #include "engine/frontend/letterbox.h"
 #include "engine/frontend/window_memory.h"
@@ -40,18 +43,30 @@ public:
   // The canvas in the renderer's pixels (for drawing) and in window points (for the pointer).
   Letterbox drawingBox() const;
   Letterbox pointerBox() const;
-  // Into full screen, or back to the windowed size and place it had before.
+  // Into full screen, or back to the windowed size and place it had before. The window's new size
+  // holds at once (window points), but the events of the change are held back, the news of the
+  // new size among them, on which the software renderer makes the window's pixels anew: that is
+  // left to a later frame (deliverHeldEvents()). Until then the renderer's output is as it was.
   void toggleFullscreen();
+  // Sends the events that toggleFullscreen() held back, in order (to SDL's watchers, the
+  // renderer's among them, and its queue); a frame at the new size is drawn only after this.
+  void deliverHeldEvents();
   // The window's size and place when not in full screen (as it was before going full screen).
   WindowPlacement windowedPlacement() const;
   bool fullscreen() const;
+  // The size of the screen the window is on, in the renderer's pixels (its size in full screen).
+  std::pair<int, int> screenPixels() const;
   // The renderer's name ("opengl", "software" ...), for the log.
   std::string rendererName() const;
 
 private:
+  // The calls of toggleFullscreen(), while its filter holds the events.
+  void switchFullscreen();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   WindowPlacement windowed_;  // the window's place and size before it went full screen
+  std::vector<SDL_Event> held_;  // events held back by toggleFullscreen()
 };
 
 }  // namespace engine::frontend
