@@ -157,7 +157,7 @@ bool Frontend::frame(const std::function<bool()>& stop) {
   // After a toggle the frame waits for the new size's memory (output_warm_up.h), still asking for
   // a redraw; a capture does not wait.
   DrawStats drawn;
-  const auto prepare = [this] { renderer_->prepare(engine_, window_->drawingBox()); };
+  const auto prepare = [this](double deadline) { return renderer_->prepare(engine_, window_->drawingBox(), deadline); };
   if (!warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, prepare)) {
     const bool force = asked || input_->redraw;
     input_->redraw = false;

@@ -52,7 +52,7 @@ void OutputWarmUp::start() {
   size_ = done_ = 0;
 }
 
-bool OutputWarmUp::step(double deadline, const std::function<void()>& prepare) {
+bool OutputWarmUp::step(double deadline, const std::function<bool(double)>& prepare) {
   if (stage_ == Stage::Done) return false;
   // The change's own frame has paid for the window system's calls.
   if (changedThisFrame_) {
@@ -69,12 +69,7 @@ bool OutputWarmUp::step(double deadline, const std::function<void()>& prepare) {
     worked = true;
     if (!faultInNext()) stage_ = Stage::Prepare;
   }
-  // Recording is one piece that cannot be cut (about as long as the faults of the window's
-  // pixels): it starts a frame.
-  if (stage_ == Stage::Prepare && !worked) {
-    prepare();
-    stage_ = Stage::Done;
-  }
+  if (stage_ == Stage::Prepare && (!worked || cpuSeconds() < deadline) && prepare(deadline)) stage_ = Stage::Done;
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -20,6 +21,12 @@
 
 namespace engine::frontend {
 namespace {
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Captions of a greyed button fade with it.
 bool underDisabledButton(const GameObject* o) {
@@ -48,7 +55,9 @@ Color plainColor(const Image& image, const Picture& picture, const Box& box, Col
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontFiles fonts, const PictureBook& pictures,
                              const StateLooks& looks)
-    : painter_(renderer), kept_(renderer), text_(std::move(fonts)), pictures_(pictures), looks_(looks) {}
+    : painter_(renderer), kept_(renderer), text_(std::move(fonts)), pictures_(pictures), looks_(looks) {
+  text_.mayMake = [this] { return mayMake(); };
+}
 
 SceneRenderer::Inputs SceneRenderer::inputs(const Engine& engine, const Letterbox& target) const {
   return {&engine,      engine.serial(),      engine.drawVersion(), pictures_.version(), looks_.version(),
@@ -104,11 +113,25 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
   return stats;
 }
 
-void SceneRenderer::prepare(Engine& engine, const Letterbox& target) {
+bool SceneRenderer::prepare(Engine& engine, const Letterbox& target, double deadline) {
   applyGridLayouts(engine);
   if (retain) kept_.fit();
+  makeDeadline_ = deadline;
+  madeOne_ = leftSome_ = false;
   DrawStats unused;
   recordFrame(engine, target, unused);
+  makeDeadline_ = 0.0;
+  return !leftSome_;
+}
+
+bool SceneRenderer::mayMake() {
+  if (makeDeadline_ <= 0.0) return true;
+  if (!madeOne_ || cpuSeconds() < makeDeadline_) {
+    madeOne_ = true;
+    return true;
+  }
+  leftSome_ = true;
+  return false;
 }
 
 void SceneRenderer::recordFrame(Engine& engine, const Letterbox& target, DrawStats& stats) {
@@ -223,7 +246,7 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
         const Vec2 at = shape.settle();
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         const std::uint64_t name = shape.name();
-        if (painter_.addShape(name, x, y)) continue;
+        if (painter_.addShape(name, x, y) || !mayMake()) continue;
         shapeTriangles(tris, shape);
         painter_.addShape(tris, name, x, y);
       } else {
@@ -274,7 +297,7 @@ void SceneRenderer::record(Engine& engine, const Letterbox& target, const Camera
         const Box local{{0.0f, 0.0f}, {std::round(box.size.x), std::round(box.size.y)}};
         const int x = static_cast<int>(std::lround(box.min.x)), y = static_cast<int>(std::lround(box.min.y));
         const std::uint64_t name = imageName(*e.image, picture, local, target.scale, tint, Box{});
-        if (!painter_.addShape(name, x, y)) {
+        if (!painter_.addShape(name, x, y) && mayMake()) {
           imageTriangles(tris, *e.image, picture, local, target.scale, tint, Box{}, false);
           painter_.addShape(tris, name, x, y);
           tris.clear();

@@ -57,9 +57,11 @@ public:
   // in that recording moved by itself with time (an animator's pose still settling).
   DrawStats draw(Engine& engine, const Letterbox& target, bool force = false);
   // Records the frame without sending it, and fits the kept frame to the output: after a change of
-  // the window's size, the pictures and texts at the new scale are made here, a frame before the
-  // draw that sends them (which records again and draws the frame whole).
-  void prepare(Engine& engine, const Letterbox& target);
+  // the window's size, the pictures and texts at the new scale are made here, before the draw that
+  // sends them (which records again and draws the frame whole). They are made while the process's
+  // CPU clock (seconds) is below `deadline` (at least one); the rest are left out of the recording
+  // for a later call. Returns true when none was left.
+  bool prepare(Engine& engine, const Letterbox& target, double deadline);
   // The least size, in the output's pixels, of the texture the frame is kept in (the screen's, so
   // that going full screen makes no new one).
   void reserveKeptFrame(int width, int height) { kept_.reserve(width, height); }
@@ -78,6 +80,9 @@ public:
   float partialLimit = 0.6f;
 
 private:
+  // While preparing, whether one more picture or text may be made now (false: it is left for a
+  // later call); always true otherwise.
+  bool mayMake();
   // The painter's steps for the frame, texts included.
   void recordFrame(Engine& engine, const Letterbox& target, DrawStats& stats);
   void record(Engine& engine, const Letterbox& target, const Camera* camera, DrawStats& stats);
@@ -114,6 +119,8 @@ private:
   Inputs recorded_;          // what the last recording was made from
   bool timeDriven_ = false;  // the last recording holds a pose that moves with time
   Triangles scratch_;        // kept between frames for its capacity
+  double makeDeadline_ = 0.0;  // while preparing: the CPU time to stop making pictures and texts at
+  bool madeOne_ = false, leftSome_ = false;
 };
 
 }  // namespace engine::frontend

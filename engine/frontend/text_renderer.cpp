@@ -98,6 +98,7 @@ void TextRenderer::draw(Painter& painter, const Text& text, const Box& box, floa
                 (std::uint32_t{ink.r} << 16) | (std::uint32_t{ink.g} << 8) | ink.b};
   auto it = cache_.find(key);
   if (it == cache_.end()) {
+    if (mayMake && !mayMake()) return;
     TTF_Font* f = font(points, text.bold);
     if (!f) return;
     TTF_SetFontWrappedAlign(f, align);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -43,6 +44,8 @@ public:
   void draw(Painter& painter, const Text& text, const Box& box, float lineHeight, Color tint);
   // Ends a frame: textures not used for a while are freed.
   void endFrame();
+  // When set, asked before a text not yet made is made: false leaves it out of this frame.
+  std::function<bool()> mayMake;
   bool hasFont() const { return !fonts_.regular.empty(); }
   std::size_t cachedTextures() const { return cache_.size(); }
 

@@ -367,6 +367,22 @@ TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
   }
 }
 
+// After a change of size the frame is prepared over several calls, each making at least one of
+// its pictures and texts, however short its time; the frame drawn after them is right.
+TEST_F(PartialRedraw, AFramePreparedAPictureAtATimeIsDrawnRight) {
+  ASSERT_FALSE(findFonts().regular.empty()) << "no font: scripts/setup installs fonts-dejavu-core";
+  Output kept(pictures, looks), whole(pictures, looks);
+  whole.scene->retain = false;
+  const Letterbox box = Letterbox::fit({1080, 1920}, {kWidth, kHeight});
+  int calls = 1;
+  for (; !kept.scene->prepare(e, box, 1e-9); ++calls) ASSERT_LT(calls, 1000) << "preparing never ends";
+  EXPECT_GT(calls, 3) << "a call with no time left made more than one picture or text";
+  EXPECT_TRUE(kept.scene->prepare(e, box, 1e-9)) << "a prepared frame has something left to make";
+  ASSERT_TRUE(draw(kept, true).drawn);
+  draw(whole, true);
+  EXPECT_EQ(differences(kept.pixels(), whole.pixels()), "");
+}
+
 TEST_F(PartialRedraw, WithoutAKeptFrameEveryFrameIsDrawnWholeAndRight) {
   Output out(pictures, looks), whole(pictures, looks);
   out.scene->retain = false;
