@@ -1,7 +1,8 @@
 // The work a new window size brings, spread over the frames after a full-screen toggle, before
 // the first frame at the new size is drawn: the toggle's events delivered (the software renderer
 // makes the window's pixels anew), the new pixels faulted in, a piece at a time, then the frame
-// recorded at the new scale, its pictures and texts made as many a frame as fit.
+// recorded at the new scale, its pictures and texts made as many a frame as fit, and its top half
+// drawn ahead; the frame after draws the rest and shows it.
 // Until then nothing new is presented, and the window shows what the window system shows of it
 // during any change of size.
 //

@@ -116,6 +116,11 @@ void RetainedFrame::bindKept() {
   SDL_RenderSetViewport(renderer_, &frame);
 }
 
+void RetainedFrame::unbind() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void RetainedFrame::show(const std::vector<PixelRect>* changed) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);

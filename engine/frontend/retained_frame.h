@@ -40,6 +40,8 @@ public:
   // memory that presenting leaves alone, after a whole copy. Anything else drawing to the output
   // must call drop().
   void show(const std::vector<PixelRect>* changed = nullptr);
+  // Points the renderer back at its output, copying nothing (the kept frame is shown later).
+  void unbind();
   // Forgets the kept frame's pixels and what the output holds: the next frame is drawn whole.
   void drop() { holdsFrame_ = outputHolds_ = false; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -90,7 +91,13 @@ DrawStats SceneRenderer::draw(Engine& engine, const Letterbox& target, bool forc
     for (const PixelRect& a : areas) stats.pixels += a.area();
     stats.partial = static_cast<float>(stats.pixels) <= partialLimit * static_cast<float>(whole);
   }
-  if (stats.partial) {
+  // The top half of this very frame was drawn ahead (after a change of size): the rest is drawn.
+  const std::optional<Ahead> ahead = std::exchange(ahead_, std::nullopt);
+  if (kept && ahead && ahead->signature == signature && ahead->outer == target.outer) {
+    const PixelRect rest{0, ahead->split, static_cast<int>(target.outer.x), static_cast<int>(target.outer.y)};
+    stats.triangles = painter_.submit(painter_.settle({rest}));
+    stats.pixels = whole;
+  } else if (stats.partial) {
     stats.triangles = painter_.submit(areas);
   } else if (const std::size_t cover = kept ? coverStep(whole) : 0; cover > 0) {
     stats.triangles = drawOverUnderlay(cover, force, target);
@@ -121,7 +128,15 @@ bool SceneRenderer::prepare(Engine& engine, const Letterbox& target, double dead
   DrawStats unused;
   recordFrame(engine, target, unused);
   makeDeadline_ = 0.0;
-  return !leftSome_;
+  ahead_.reset();
+  if (leftSome_ || madeOne_) return false;
+  if (!retain || target.scale <= 0.0f || !kept_.bind()) return true;
+  const int w = static_cast<int>(target.outer.x), h = static_cast<int>(target.outer.y);
+  const int split = h / 2;
+  painter_.submit(painter_.settle({{0, 0, w, split}}));
+  kept_.unbind();
+  ahead_ = Ahead{painter_.signature(), target.outer, split};
+  return true;
 }
 
 bool SceneRenderer::mayMake() {

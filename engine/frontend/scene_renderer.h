@@ -58,9 +58,10 @@ public:
   DrawStats draw(Engine& engine, const Letterbox& target, bool force = false);
   // Records the frame without sending it, and fits the kept frame to the output: after a change of
   // the window's size, the pictures and texts at the new scale are made here, before the draw that
-  // sends them (which records again and draws the frame whole). They are made while the process's
-  // CPU clock (seconds) is below `deadline` (at least one); the rest are left out of the recording
-  // for a later call. Returns true when none was left.
+  // sends them. They are made while the process's CPU clock (seconds) is below `deadline` (at
+  // least one); the rest are left out of the recording for a later call. A call that finds every
+  // one made draws the top half of the frame into the kept frame, unshown, and returns true: the
+  // next draw of the same frame draws only the rest, then shows it whole.
   bool prepare(Engine& engine, const Letterbox& target, double deadline);
   // The least size, in the output's pixels, of the texture the frame is kept in (the screen's, so
   // that going full screen makes no new one).
@@ -119,6 +120,13 @@ private:
   Inputs recorded_;          // what the last recording was made from
   bool timeDriven_ = false;  // the last recording holds a pose that moves with time
   Triangles scratch_;        // kept between frames for its capacity
+  // The frame whose top half prepare() drew into the kept frame, and where that half ends.
+  struct Ahead {
+    std::uint64_t signature = 0;
+    Vec2 outer;
+    int split = 0;
+  };
+  std::optional<Ahead> ahead_;
   double makeDeadline_ = 0.0;  // while preparing: the CPU time to stop making pictures and texts at
   bool madeOne_ = false, leftSome_ = false;
 };

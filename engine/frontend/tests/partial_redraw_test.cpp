@@ -368,7 +368,8 @@ TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
 }
 
 // After a change of size the frame is prepared over several calls, each making at least one of
-// its pictures and texts, however short its time; the frame drawn after them is right.
+// its pictures and texts, however short its time, the last drawing its top half ahead; the frame
+// drawn after them (only its rest) is right.
 TEST_F(PartialRedraw, AFramePreparedAPictureAtATimeIsDrawnRight) {
   ASSERT_FALSE(findFonts().regular.empty()) << "no font: scripts/setup installs fonts-dejavu-core";
   Output kept(pictures, looks), whole(pictures, looks);
