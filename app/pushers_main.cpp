@@ -306,6 +306,8 @@ int runGame(const Options& options) {
                            ", \"cpuMsPerFrame\": " + std::to_string(stats.cpuMsPerFrame) +
                            ", \"cpuMsPerDrawnFrame\": " + std::to_string(stats.cpuMsPerDrawnFrame) +
                            ", \"cpuMsPerStillFrame\": " + std::to_string(stats.cpuMsPerStillFrame) +
+                           ", \"framesPreparing\": " + std::to_string(stats.framesPreparing) +
+                           ", \"cpuMsPerPreparingFrame\": " + std::to_string(stats.cpuMsPerPreparingFrame) +
                            ", \"worstFrameCpuMs\": " + std::to_string(stats.worstFrameCpuMs) +
                            ", \"worstFrame\": " + std::to_string(stats.worstFrame) +
                            ", \"framesOver4Ms\": " + std::to_string(stats.framesOver4Ms) +

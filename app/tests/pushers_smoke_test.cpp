@@ -529,6 +529,13 @@ TEST(PushersSmoke, ANewPlayerSolvesBeginner1AndFindsItSolvedAfterARestart) {
     EXPECT_EQ(start["window"]["width"], 540.0);
     EXPECT_EQ(start["window"]["scale"], 0.5) << "the frames kept the full-screen size";
     EXPECT_EQ(game.terminate(), 0);
+    // Each toggle's frame at the new size was prepared over the frames after it, which the run's
+    // figures count apart from the still ones.
+    const std::string log = slurp(kData / "pushers.log");
+    const std::size_t run = log.rfind("run: ");
+    ASSERT_NE(run, std::string::npos) << "no run figures in the log";
+    const json figures = json::parse(log.substr(run + 5, log.find('\n', run) - run - 5));
+    EXPECT_GE(figures["framesPreparing"].get<int>(), 2) << figures.dump();
   }
 
 

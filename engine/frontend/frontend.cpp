@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -55,7 +54,7 @@ struct Frontend::Loop {
   Clock::time_point last = Clock::now();
   Clock::time_point begun;  // when the frame now running began
   double cpuAtWarm = 0.0;
-  double drawnCpu = 0.0, stillCpu = 0.0;
+  double drawnCpu = 0.0, stillCpu = 0.0, preparingCpu = 0.0;
   std::int64_t drawnFrames = 0, stillFrames = 0;
   float frameSeconds = static_cast<float>(kFrameSeconds);
 };
@@ -131,7 +130,7 @@ bool Frontend::frame(const std::function<bool()>& stop) {
   auto& last = loop_->last;
   float& frameSeconds = loop_->frameSeconds;
   double& cpuAtWarm = loop_->cpuAtWarm;
-  double &drawnCpu = loop_->drawnCpu, &stillCpu = loop_->stillCpu;
+  double &drawnCpu = loop_->drawnCpu, &stillCpu = loop_->stillCpu, &preparingCpu = loop_->preparingCpu;
   std::int64_t &drawnFrames = loop_->drawnFrames, &stillFrames = loop_->stillFrames;
   const auto begin = loop_->begun = Clock::now();
   const double cpuAtBegin = cpuSeconds();
@@ -158,7 +157,8 @@ bool Frontend::frame(const std::function<bool()>& stop) {
   // a redraw; a capture does not wait.
   DrawStats drawn;
   const auto prepare = [this](double deadline) { return renderer_->prepare(engine_, window_->drawingBox(), deadline); };
-  if (!warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, prepare)) {
+  const bool preparing = warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, prepare);
+  if (!preparing) {
     const bool force = asked || input_->redraw;
     input_->redraw = false;
     drawn = renderer_->draw(engine_, window_->drawingBox(), force);
@@ -183,8 +183,6 @@ bool Frontend::frame(const std::function<bool()>& stop) {
     SDL_RenderPresent(window_->renderer());
     ++stats.framesDrawn;
   }
-  if (std::getenv("TRACE_FRAMES") && cpuSeconds() - cpuAtBegin > 0.0008)
-    Log::info("TRACE frame " + std::to_string(engine_.time().frameCount) + " " + std::to_string((cpuSeconds() - cpuAtBegin) * 1e3) + (drawn.drawn ? " drawn" : " held"));
   ++stats.frames;
   if (stats.frames == 1) {
     stats.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - options_.startedAt).count();
@@ -194,8 +192,10 @@ bool Frontend::frame(const std::function<bool()>& stop) {
   // Frames drawn whole for a capture are left out of the split: writing a PNG is not play.
   if (stats.frames > kWarmUpFrames && captures.empty()) {
     const double spentCpu = cpuSeconds() - cpuAtBegin;
-    (drawn.drawn ? drawnCpu : stillCpu) += spentCpu;
-    ++(drawn.drawn ? drawnFrames : stillFrames);
+    // A frame that prepares the one at a new size shows nothing new, but it is not still either:
+    // the window changed.
+    (drawn.drawn ? drawnCpu : preparing ? preparingCpu : stillCpu) += spentCpu;
+    ++(drawn.drawn ? drawnFrames : preparing ? stats.framesPreparing : stillFrames);
     const double spentMs = spentCpu * 1000.0;
     if (spentMs > 4.0) ++stats.framesOver4Ms;
     if (spentMs > stats.worstFrameCpuMs) {
@@ -216,6 +216,8 @@ RunStats Frontend::stats() const {
     stats.cpuMsPerDrawnFrame = loop_->drawnCpu * 1000.0 / static_cast<double>(loop_->drawnFrames);
   if (loop_->stillFrames > 0)
     stats.cpuMsPerStillFrame = loop_->stillCpu * 1000.0 / static_cast<double>(loop_->stillFrames);
+  if (stats.framesPreparing > 0)
+    stats.cpuMsPerPreparingFrame = loop_->preparingCpu * 1000.0 / static_cast<double>(stats.framesPreparing);
   stats.peakMemoryMb = peakMemoryMb();
   return stats;
 }

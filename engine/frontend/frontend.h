@@ -58,6 +58,10 @@ struct RunStats {
   // that wrote a capture left out).
   double cpuMsPerDrawnFrame = 0.0;
   double cpuMsPerStillFrame = 0.0;
+  // Frames that prepare the first one at a new window size (after a full-screen toggle) and
+  // present nothing, left out of both.
+  std::int64_t framesPreparing = 0;
+  double cpuMsPerPreparingFrame = 0.0;
   // The heaviest of those frames: its process CPU time and its frame number.
   double worstFrameCpuMs = 0.0;
   std::int64_t worstFrame = 0;
