@@ -4,12 +4,12 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
-#include <ctime>
 #include <utility>
 #include <vector>
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/frontend/cpu_clock.h"
 #include "engine/frontend/font_lookup.h"
 #include "engine/frontend/output_warm_up.h"
 #include "engine/frontend/request_watch.h"
@@ -32,12 +32,6 @@ constexpr std::int64_t kWarmUpFrames = 30;
 constexpr const char* kRequestFile = "capture.request";
 // Of a frame's CPU time, what the warm-up after a full-screen toggle may take up to.
 constexpr double kWarmUpBudgetSeconds = 0.0015;
-
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double peakMemoryMb() {
   rusage u{};

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
+#include "engine/frontend/cpu_clock.h"
 #include "engine/frontend/window.h"
 
 namespace engine::frontend {
@@ -30,12 +30,6 @@ bool populate([[maybe_unused]] unsigned char* at, [[maybe_unused]] std::size_t l
 #else
   return false;
 #endif
-}
-
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace

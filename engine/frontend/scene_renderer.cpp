@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <utility>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/frontend/cpu_clock.h"
 #include "engine/frontend/picture_book.h"
 #include "engine/frontend/state_looks.h"
 #include "engine/frontend/ui_drawing.h"
@@ -22,12 +22,6 @@
 
 namespace engine::frontend {
 namespace {
-
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Captions of a greyed button fade with it.
 bool underDisabledButton(const GameObject* o) {
