@@ -57,8 +57,6 @@ Frontend::Frontend(Engine& engine, FrontendOptions options) : engine_(engine), o
   window_ = std::make_unique<Window>(options_.window);
   Log::info("window: renderer " + window_->rendererName());
   renderer_ = std::make_unique<SceneRenderer>(window_->renderer(), findFonts(options_.fontPath), pictures_, looks_);
-  const auto [screenWidth, screenHeight] = window_->screenPixels();
-  renderer_->reserveKeptFrame(screenWidth, screenHeight);
   warmUp_ = std::make_unique<OutputWarmUp>(*window_);
   auto input = std::make_unique<SdlInput>(*window_);
   input_ = input.get();
@@ -151,7 +149,7 @@ bool Frontend::frame(const std::function<bool()>& stop) {
   // a redraw; a capture does not wait.
   DrawStats drawn;
   const auto prepare = [this](double deadline) { return renderer_->prepare(engine_, window_->drawingBox(), deadline); };
-  const bool preparing = warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, prepare);
+  const bool preparing = warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, [this] { renderer_->fitKeptFrame(); }, prepare);
   if (!preparing) {
     const bool force = asked || input_->redraw;
     input_->redraw = false;

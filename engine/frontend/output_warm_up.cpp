@@ -46,7 +46,8 @@ void OutputWarmUp::start() {
   size_ = done_ = 0;
 }
 
-bool OutputWarmUp::step(double deadline, const std::function<bool(double)>& prepare) {
+bool OutputWarmUp::step(double deadline, const std::function<void()>& fit,
+                        const std::function<bool(double)>& prepare) {
   if (stage_ == Stage::Done) return false;
   // The change's own frame has paid for the window system's calls.
   if (changedThisFrame_) {
@@ -56,12 +57,17 @@ bool OutputWarmUp::step(double deadline, const std::function<bool(double)>& prep
   bool worked = false;
   if (stage_ == Stage::Resize) {
     window_.deliverHeldEvents();
-    stage_ = software_ ? Stage::Pages : Stage::Prepare;
+    stage_ = software_ ? Stage::Pages : Stage::Fit;
     worked = true;
   }
   while (stage_ == Stage::Pages && (!worked || cpuSeconds() < deadline)) {
     worked = true;
-    if (!faultInNext()) stage_ = Stage::Prepare;
+    if (!faultInNext()) stage_ = Stage::Fit;
+  }
+  if (stage_ == Stage::Fit && !worked) {
+    fit();
+    stage_ = Stage::Prepare;
+    worked = true;
   }
   if (stage_ == Stage::Prepare && (!worked || cpuSeconds() < deadline) && prepare(deadline)) stage_ = Stage::Done;
   return true;

@@ -1,6 +1,7 @@
 // The work a new window size brings, spread over the frames after a full-screen toggle, before
 // the first frame at the new size is drawn: the toggle's events delivered (the software renderer
-// makes the window's pixels anew), the new pixels faulted in, a piece at a time, then the frame
+// makes the window's pixels anew), the new pixels faulted in, a piece at a time, the texture the
+// frame is kept in made at the new size, in a frame of its own (1 to 3 ms), then the frame
 // recorded at the new scale, its pictures and texts made as many a frame as fit, and its top half
 // drawn ahead; the frame after draws the rest and shows it.
 // Until then nothing new is presented, and the window shows what the window system shows of it
@@ -34,13 +35,14 @@ public:
   bool active() const { return stage_ != Stage::Done; }
   // Called where the frame would be drawn. Does the next pieces of the warm-up while the process's
   // CPU clock is below `deadline` (seconds, CLOCK_PROCESS_CPUTIME_ID; at least one piece in each
-  // frame but the one of the change). `prepare(deadline)` records the frame, making its pictures
-  // and texts until the deadline; true once it left none. Returns true when this frame is not to
-  // be drawn: the warm-up is not over, or it worked in this frame.
-  bool step(double deadline, const std::function<bool(double)>& prepare);
+  // frame but the one of the change). `fit()` makes what the frame is kept in fit the new size, at
+  // the start of a frame; `prepare(deadline)` records the frame, making its pictures and texts
+  // until the deadline; true once it left none. Returns true when this frame is not to be drawn:
+  // the warm-up is not over, or it worked in this frame.
+  bool step(double deadline, const std::function<void()>& fit, const std::function<bool(double)>& prepare);
 
 private:
-  enum class Stage { Done, Resize, Pages, Prepare };
+  enum class Stage { Done, Resize, Pages, Fit, Prepare };
   // Faults in the next chunk of the window's pixels; false once all are in.
   bool faultInNext();
 

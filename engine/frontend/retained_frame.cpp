@@ -62,7 +62,7 @@ bool RetainedFrame::fit() {
   drop();
   width_ = w;
   height_ = h;
-  if (texture_ && w <= textureWidth_ && h <= textureHeight_) return true;
+  if (!needsTexture()) return true;
   if (texture_) SDL_DestroyTexture(texture_);
   textureWidth_ = std::max(w, reserveWidth_);
   textureHeight_ = std::max(h, reserveHeight_);
@@ -75,6 +75,14 @@ bool RetainedFrame::fit() {
   }
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   return true;
+}
+
+bool RetainedFrame::needsTexture() const {
+  if (unsupported_) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  // Of the output's size (or the reserve's): a bigger texture slows every copy out of it.
+  return !texture_ || std::max(w, reserveWidth_) != textureWidth_ || std::max(h, reserveHeight_) != textureHeight_;
 }
 
 bool RetainedFrame::bindUnderlay() {

@@ -23,11 +23,14 @@ public:
   // Makes the renderer draw into the kept frame, made anew when the output's size changed.
   // Returns false, leaving the renderer on its output, when it cannot draw into textures.
   bool bind();
-  // Fits the kept frame to the output's size without drawing into it: a texture is made only when
-  // the size is beyond the one it has (the frame is kept in its top-left corner). Returns false
-  // when it cannot be kept. Leaves the renderer on its output.
+  // Fits the kept frame to the output's size without drawing into it, making a texture of that size
+  // (or the reserve's, when bigger: the frame is kept in its top-left corner) when the one it has
+  // is not. Returns false when it cannot be kept. Leaves the renderer on its output.
   bool fit();
-  // The least size the texture is made at (the screen's, so that going full screen makes none).
+  // Whether fit() would make a new texture (the output's size changed).
+  bool needsTexture() const;
+  // The least size the texture is made at. None by default: a texture bigger than the output
+  // costs every copy out of it (about 15% of a drawn frame's time on the software renderer).
   void reserve(int width, int height) {
     reserveWidth_ = width;
     reserveHeight_ = height;

@@ -63,8 +63,13 @@ public:
   // one made draws the top half of the frame into the kept frame, unshown, and returns true: the
   // next draw of the same frame draws only the rest, then shows it whole.
   bool prepare(Engine& engine, const Letterbox& target, double deadline);
-  // The least size, in the output's pixels, of the texture the frame is kept in (the screen's, so
-  // that going full screen makes no new one).
+  // Makes the texture the frame is kept in fit the output's size, when it changed (else nothing):
+  // a piece of work that prepare() would otherwise do first.
+  void fitKeptFrame() {
+    if (retain) kept_.fit();
+  }
+  // The least size, in the output's pixels, of the texture the frame is kept in (none by default;
+  // see RetainedFrame::reserve).
   void reserveKeptFrame(int width, int height) { kept_.reserve(width, height); }
 
   Color barColor{0.03f, 0.035f, 0.05f, 1.0f};  // around the canvas

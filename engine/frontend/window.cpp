@@ -209,20 +209,6 @@ void Window::switchFullscreen() {
   if (x != windowed_.x || y != windowed_.y) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
-std::pair<int, int> Window::screenPixels() const {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return {0, 0};
-  // The mode is in points where the window system scales (high-DPI): as many pixels per point as
-  // the window has.
-  int points = 0, pixels = 0, h = 0;
-  SDL_GetWindowSize(window_, &points, &h);
-  SDL_GetRendererOutputSize(renderer_, &pixels, &h);
-  if (points <= 0 || pixels <= points) return {mode.w, mode.h};
-  const double ratio = static_cast<double>(pixels) / points;
-  return {static_cast<int>(mode.w * ratio + 0.5), static_cast<int>(mode.h * ratio + 0.5)};
-}
-
 std::string Window::rendererName() const {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";

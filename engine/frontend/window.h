@@ -54,8 +54,6 @@ public:
   // The window's size and place when not in full screen (as it was before going full screen).
   WindowPlacement windowedPlacement() const;
   bool fullscreen() const;
-  // The size of the screen the window is on, in the renderer's pixels (its size in full screen).
-  std::pair<int, int> screenPixels() const;
   // The renderer's name ("opengl", "software" ...), for the log.
   std::string rendererName() const;
 
