@@ -18,12 +18,13 @@ namespace {
 using rules::search::Decoded;
 using Key = StateIndex::Key;
 
+// States expanded together (see optimumWithin).
+constexpr std::size_t kBatch = 8;
+
 // A tap of the state being expanded: what becomes of it and, for one still to be looked up, its
 // key, made only then: most taps of a bounded search lead past its bound.
 // With it, the tap as carryTap() takes it (packMove).
 enum class Fate : std::uint8_t { Dropped, Wins, Open };
-// States expanded together (see optimumWithin).
-constexpr std::size_t kBatch = 8;
 struct Next {
   Key key;
   std::uint64_t hash;
