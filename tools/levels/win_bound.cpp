@@ -89,10 +89,11 @@ int WinBound::numberOfReach(const PusherCells& reach) {
   Place& place = placeOf(reaches_, reach);
   if (place.number >= 0) return place.number;
   if (slides_.size() >= kMostArrangements) return -1;
-  place = Place{reach, static_cast<int>(slides_.size())};
+  const int number = static_cast<int>(slides_.size());
+  place = Place{reach, number};
   slides_.push_back(slidesFrom(reach));
-  roomAfterAdding(reaches_);
-  return place.number;
+  roomAfterAdding(reaches_);  // may move the slots: `place` is not read after
+  return number;
 }
 
 WinBound::Place& WinBound::placeOf(Table& table, const PusherCells& cells) {

@@ -140,6 +140,37 @@ TEST(WinBound, ReachesOnlyWhatThePushersReachFromWhereTheyStand) {
   EXPECT_EQ(bound.arrangement(pusherCellsOf(start)), bound.startArrangement());
 }
 
+// Many arrangements met by one bound, as its tables grow: each gives the bound of a board whose
+// pushers start there.
+TEST(WinBound, EveryArrangementBoundsAsABoardStartingThere) {
+  const rules::Board base = parsePicture(". . .o . . .\n. . . . . .\n@ . T . . .\n. . . . . .\n. > . . ^ .");
+  const auto cellOf = [&](rules::Facing f) {
+    for (int i = 0; i < rules::kCellCount; ++i)
+      if (rules::contentOf(base.code(i)) == rules::Content::Pusher && rules::facingOf(base.code(i)) == f) return i;
+    return -1;
+  };
+  const int right = cellOf(rules::Facing::Right), up = cellOf(rules::Facing::Up);
+  WinBound bound(base);
+  int arrangements = 0;
+  for (int a = 0; a < rules::kCellCount; ++a)
+    for (int b = 0; b < rules::kCellCount; b += 5) {
+      if (a == b || rules::contentOf(base.code(a)) == rules::Content::Wall ||
+          rules::contentOf(base.code(b)) == rules::Content::Wall || ((base.blocks() >> a) & 1) || ((base.blocks() >> b) & 1))
+        continue;
+      rules::Board moved = base;
+      moved.clear(rules::cellAt(right));
+      moved.clear(rules::cellAt(up));
+      moved.setCode(a, rules::pusherCode(rules::Facing::Right, 0));
+      moved.setCode(b, rules::pusherCode(rules::Facing::Up, 0));
+      WinBound fresh(moved);
+      ASSERT_EQ(bound.taps(moved.blocks(), 2, bound.arrangement(pusherCellsOf(moved))),
+                fresh.taps(moved.blocks(), 2, fresh.startArrangement()))
+          << rules::picture(moved);
+      ++arrangements;
+    }
+  EXPECT_GT(arrangements, 300);
+}
+
 TEST(BoundedSearch, FindsTheOptimumWithinTheBoundAndNothingPastIt) {
   std::vector<rules::Board> boards = randomBoards(200);
   for (const rules::Board& b : shippedAndReduced()) boards.push_back(b);
