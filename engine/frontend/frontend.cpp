@@ -149,7 +149,8 @@ bool Frontend::frame(const std::function<bool()>& stop) {
   // a redraw; a capture does not wait.
   DrawStats drawn;
   const auto prepare = [this](double deadline) { return renderer_->prepare(engine_, window_->drawingBox(), deadline); };
-  const bool preparing = warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, [this] { renderer_->fitKeptFrame(); }, prepare);
+  const auto fit = [this] { renderer_->fitKeptFrame(); };
+  const bool preparing = warmUp_->active() && warmUp_->step(cpuAtBegin + kWarmUpBudgetSeconds, fit, prepare);
   if (!preparing) {
     const bool force = asked || input_->redraw;
     input_->redraw = false;

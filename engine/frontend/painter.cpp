@@ -442,11 +442,8 @@ std::size_t Painter::submit() { return submit(0, ops_.size(), true); }
 std::size_t Painter::submit(std::size_t first, std::size_t last, bool clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (clear) {
-    // A fill of the viewport rather than a clear, which would take the whole target (the kept
-    // frame's texture may be bigger than the frame).
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, byte(background_.r), byte(background_.g), byte(background_.b), 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
   }
   const std::size_t drawn = send(std::nullopt, first, std::min(last, ops_.size()));
   SDL_RenderSetClipRect(renderer_, nullptr);

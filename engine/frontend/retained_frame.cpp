@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <string>
 
 #include "engine/log.h"
@@ -38,8 +37,7 @@ RetainedFrame::~RetainedFrame() {
 
 bool RetainedFrame::bind() {
   if (!fit()) return false;
-  // The frame is drawn in the texture's top-left corner, the output's size (a fill of the whole
-  // viewport stays in it).
+  // The viewport is the output's size, which the texture has.
   const SDL_Rect frame{0, 0, width_, height_};
   if (SDL_SetRenderTarget(renderer_, texture_) != 0 || SDL_RenderSetViewport(renderer_, &frame) != 0) {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -62,11 +60,9 @@ bool RetainedFrame::fit() {
   drop();
   width_ = w;
   height_ = h;
-  if (!needsTexture()) return true;
+  // Of the output's size: a bigger texture would slow every copy out of it.
   if (texture_) SDL_DestroyTexture(texture_);
-  textureWidth_ = std::max(w, reserveWidth_);
-  textureHeight_ = std::max(h, reserveHeight_);
-  texture_ = SDL_CreateTexture(renderer_, outputFormat(renderer_), SDL_TEXTUREACCESS_TARGET, textureWidth_, textureHeight_);
+  texture_ = SDL_CreateTexture(renderer_, outputFormat(renderer_), SDL_TEXTUREACCESS_TARGET, w, h);
   if (!texture_) {
     Log::warning(std::string("drawing: no texture to keep the frame in (") + SDL_GetError() +
                  "); every frame is drawn whole");
@@ -75,14 +71,6 @@ bool RetainedFrame::fit() {
   }
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   return true;
-}
-
-bool RetainedFrame::needsTexture() const {
-  if (unsupported_) return false;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  // Of the output's size (or the reserve's): a bigger texture slows every copy out of it.
-  return !texture_ || std::max(w, reserveWidth_) != textureWidth_ || std::max(h, reserveHeight_) != textureHeight_;
 }
 
 bool RetainedFrame::bindUnderlay() {

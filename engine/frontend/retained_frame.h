@@ -1,6 +1,5 @@
-// A texture at least the size of the renderer's output that holds the last frame between frames
-// (in its top-left corner), so that a new frame need only redraw what changed in it; it is copied
-// to the output to be shown.
+// A texture the size of the renderer's output that holds the last frame between frames, so that a
+// new frame need only redraw what changed in it; it is copied to the output to be shown.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +23,9 @@ public:
   // Returns false, leaving the renderer on its output, when it cannot draw into textures.
   bool bind();
   // Fits the kept frame to the output's size without drawing into it, making a texture of that size
-  // (or the reserve's, when bigger: the frame is kept in its top-left corner) when the one it has
-  // is not. Returns false when it cannot be kept. Leaves the renderer on its output.
+  // when the output's size changed. Returns false when it cannot be kept. Leaves the renderer on
+  // its output.
   bool fit();
-  // Whether fit() would make a new texture (the output's size changed).
-  bool needsTexture() const;
-  // The least size the texture is made at. None by default: a texture bigger than the output
-  // costs every copy out of it (about 15% of a drawn frame's time on the software renderer).
-  void reserve(int width, int height) {
-    reserveWidth_ = width;
-    reserveHeight_ = height;
-  }
   // True when the kept frame holds a frame drawn since it was made (false after bind() made it).
   bool holdsFrame() const { return holdsFrame_; }
   // Points the renderer back at its output and copies the kept frame there, so that the output
@@ -67,8 +58,6 @@ private:
 
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
-  int reserveWidth_ = 0, reserveHeight_ = 0;
   SDL_Texture* underlay_ = nullptr;
   std::uint64_t underlayKey_ = 0;
   bool underlayHolds_ = false;

@@ -68,9 +68,6 @@ public:
   void fitKeptFrame() {
     if (retain) kept_.fit();
   }
-  // The least size, in the output's pixels, of the texture the frame is kept in (none by default;
-  // see RetainedFrame::reserve).
-  void reserveKeptFrame(int width, int height) { kept_.reserve(width, height); }
 
   Color barColor{0.03f, 0.035f, 0.05f, 1.0f};  // around the canvas
   Color focusRing{1.0f, 0.85f, 0.3f, 1.0f};     // around the button that has the keyboard's focus

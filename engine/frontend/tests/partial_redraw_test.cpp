@@ -11,7 +11,6 @@
 #include <ostream>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/camera.h"
@@ -184,22 +183,12 @@ struct Change {
 // Cases show by name in test listings.
 void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 
-// The kept frame's texture of the output's size, and one of a bigger screen's that holds the frame
-// in its top-left corner (as a windowed game keeps it, ready for full screen).
-struct Reserve {
-  const char* name;
-  int width, height;
-};
-const Reserve kReserves[] = {{"OutputSized", 0, 0}, {"ScreenSized", 1280, 1024}};
-void PrintTo(const Reserve& r, std::ostream* os) { *os << r.name; }
-
-class PartialRedrawAfter : public PartialRedraw, public ::testing::WithParamInterface<std::tuple<Change, Reserve>> {};
+class PartialRedrawAfter : public PartialRedraw, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(PartialRedrawAfter, TheKeptFrameEqualsTheFrameDrawnWhole) {
   ASSERT_FALSE(findFonts().regular.empty()) << "no font: scripts/setup installs fonts-dejavu-core";
-  const auto& [change, reserve] = GetParam();
+  const Change& change = GetParam();
   Output kept(pictures, looks), whole(pictures, looks);
-  kept.scene->reserveKeptFrame(reserve.width, reserve.height);
   whole.scene->retain = false;
   ASSERT_TRUE(draw(kept, true).drawn);
   int partial = 0;
@@ -264,10 +253,8 @@ const Change kChanges[] = {
      [](PartialRedraw& t, int f) { t.block->gameObject().setPosition({1.6f + 0.1f * f, -4.43f, 0}); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, PartialRedrawAfter, ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::ValuesIn(kReserves)),
-                         [](const ::testing::TestParamInfo<std::tuple<Change, Reserve>>& p) {
-                           return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Changes, PartialRedrawAfter, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<Change>& p) { return std::string(p.param.name); });
 
 TEST_F(PartialRedraw, ASmallChangeRedrawsASmallArea) {
   Output out(pictures, looks);
@@ -321,8 +308,6 @@ TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
   dialog.addComponent<engine::Image>().sprite = "dialog";
   engine::Text& question = label(ui("Question", dialog, {0, 0}, {600, 100}), "Buy?", 60);
   dialog.setActive(false);
-  const Color startBackground = engine::Camera::main(e)->background;
-  const Vec3 startBlock = block->gameObject().position();
   const struct {
     const char* name;
     std::function<void()> apply;
@@ -345,25 +330,15 @@ TEST_F(PartialRedraw, AFrameUnderAWholeCanvasCoverEqualsTheFrameDrawnWhole) {
       {"the dialog goes", [&] { dialog.setActive(false); }},
       {"it goes", [&] { cover.setActive(false); }},
   };
-  for (const Reserve& reserve : kReserves) {
-    SCOPED_TRACE(reserve.name);
-    Output kept(pictures, looks);
-    kept.scene->reserveKeptFrame(reserve.width, reserve.height);
-    draw(kept, true);
-    for (const auto& f : frames) {
-      f.apply();
-      ASSERT_TRUE(draw(kept, false).drawn) << f.name;
-      Output whole(pictures, looks);
-      whole.scene->retain = false;
-      draw(whole, true);
-      EXPECT_EQ(differences(kept.pixels(), whole.pixels()), "") << f.name;
-    }
-    // Back to the first frame's screen for the next texture.
-    engine::Camera::main(e)->background = startBackground;
-    image.color = engine::Color::white();
-    caption.text = "Loading...";
-    question.text = "Buy?";
-    block->gameObject().setPosition(startBlock);
+  Output kept(pictures, looks);
+  draw(kept, true);
+  for (const auto& f : frames) {
+    f.apply();
+    ASSERT_TRUE(draw(kept, false).drawn) << f.name;
+    Output whole(pictures, looks);
+    whole.scene->retain = false;
+    draw(whole, true);
+    EXPECT_EQ(differences(kept.pixels(), whole.pixels()), "") << f.name;
   }
 }
 
